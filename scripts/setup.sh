@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Contrail builds and runs with, then configures and builds it.
+# Usage: scripts/setup.sh [preset [cmake options...]]   (default preset: release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglm-dev
+  libbullet-dev libopenal-dev libstb-dev fonts-dejavu-core libfontconfig-dev
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+preset="${1:-release}"
+shift || true
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset"
