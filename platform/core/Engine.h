@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,12 @@ class Engine {
 
   void addModule(EngineModule& m);
   void removeModule(EngineModule& m);
+  /// The engine's own module of type T, made (and added) on first use; it lives as long as
+  /// the engine and outlives every object.
+  template <class T>
+  T& module();
+  template <class T>
+  T* findModule() const;
 
   // ---- scenes ----------------------------------------------------------------------------
   using SceneBuilder = std::function<void()>;
@@ -163,6 +170,7 @@ class Engine {
   void unloadCurrentScene();
 
   static Engine* current_;
+  std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // destroyed after the objects
   Scheduler scheduler_;
   std::vector<EngineModule*> modules_;
 
@@ -194,6 +202,23 @@ T* Engine::findObjectOfType() const {
     if (o && o->activeInHierarchy())
       if (T* t = o->template getComponent<T>()) return t;
   }
+  return nullptr;
+}
+
+template <class T>
+T& Engine::module() {
+  if (T* t = findModule<T>()) return *t;
+  auto p = std::make_unique<T>();
+  T& r = *p;
+  ownedModules_.push_back(std::move(p));
+  addModule(r);
+  return r;
+}
+
+template <class T>
+T* Engine::findModule() const {
+  for (const auto& m : ownedModules_)
+    if (auto* t = dynamic_cast<T*>(m.get())) return t;
   return nullptr;
 }
 

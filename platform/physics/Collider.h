@@ -1,0 +1,62 @@
+// Colliders: box and sphere volumes on an object, on the object's layer.
+//
+// A trigger collider reports others entering it (onVolumeEntered on the behaviours of both
+// objects) and pushes nothing. A solid collider on an object without a body is static scenery.
+// Inactive objects and disabled colliders take no part.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registered.h"
+#include "platform/math/Math.h"
+
+namespace contrail {
+
+class PhysicsBody;
+
+class Collider : public Component, public Registered<Collider> {
+ public:
+  Collider(const Collider& o);
+  ~Collider() override;
+
+  bool enabled = true;
+  bool isTrigger = false;
+  Vec3 center{0};  // object space
+
+  /// The body on this object or the nearest one above it, or null.
+  PhysicsBody* attachedBody() const;
+
+  // Backend bookkeeping.
+  void* backend = nullptr;
+  /// Bumped when the shape changes, so the backend rebuilds it.
+  unsigned shapeVersion = 0;
+
+ protected:
+  Collider() = default;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  /// Full size along each object axis (before the object's scale).
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 s) {
+    size_ = s;
+    ++shapeVersion;
+  }
+
+ private:
+  Vec3 size_{1};
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius() const { return radius_; }
+  void setRadius(float r) {
+    radius_ = r;
+    ++shapeVersion;
+  }
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace contrail
