@@ -39,7 +39,7 @@ class OrderProbe : public Probe {
 
 TEST_F(FrameLoopTest, StepsRunInTheDocumentedOrder) {
   Journal j;
-  auto& p = SceneObject::create("p").addComponent<OrderProbe>();
+  SceneObject::create("p").addComponent<OrderProbe>();
   ASSERT_EQ(j.entries, (std::vector<std::string>{"p:activated"}));  // at once, inside addComponent
 
   // First frame: objects made between frames begin before the physics step; the physics
