@@ -1,6 +1,168 @@
+// contrail: the game in a window, or headless for tests, soak runs and screenshots.
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <random>
+#include <string>
 
-int main() {
-  std::puts("contrail");
-  return 0;
+#include "app/CommandLine.h"
+#include "content/FlightScene.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/OffscreenSurface.h"
+#include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace contrail::app {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void onSignal(int) { g_interrupted = 1; }
+
+constexpr float kHeadlessDelta = 1.0f / 60.0f;  // seconds
+
+// Takes the screenshot once the run reaches its time.
+struct Screenshot {
+  std::string path;
+  float at = 0;
+  bool taken = false, failed = false;
+  bool due(const Engine& e, float dt) const { return !path.empty() && !taken && e.time() + dt >= at - 1e-6f; }
+  void take(RenderSurface& surface) {
+    taken = true;
+    std::vector<std::uint8_t> rgba;
+    if (!surface.readPixels(rgba) || !writePng(path, surface.width(), surface.height(), rgba)) {
+      std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\"\n", path.c_str());
+      failed = true;
+    }
+  }
+};
+
+bool limitReached(const Engine& e, const Options& o) {
+  if (o.frames && e.frameCount() >= *o.frames) return true;
+  if (o.seconds && e.time() >= *o.seconds - 1e-6f) return true;
+  return false;
 }
+
+int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
+  ScriptedInput input;  // nothing pressed; the screen has the size asked for
+  input.next.screenWidth = o.width;
+  input.next.screenHeight = o.height;
+  engine.module<InputSystem>().setBackend(&input);
+
+  std::unique_ptr<OffscreenSurface> surface;
+  RenderSystem render;
+  if (!shot.path.empty()) {
+    std::string why;
+    surface = OffscreenSurface::create(o.width, o.height, &why);
+    if (!surface || !render.attach(*surface)) {
+      std::fprintf(stderr, "contrail: cannot draw a screenshot without a display: %s\n",
+                   why.empty() ? "the renderer did not start" : why.c_str());
+      return 1;
+    }
+    render.drawing = false;
+    engine.addModule(render);
+  }
+  // Without a limit the run ends after its screenshot, or when interrupted.
+  bool endless = !o.frames && !o.seconds;
+  while (!engine.quitRequested() && !g_interrupted && !limitReached(engine, o) && !(endless && shot.taken)) {
+    bool shoot = shot.due(engine, kHeadlessDelta);
+    render.drawing = shoot;
+    engine.frame(kHeadlessDelta);
+    if (shoot) shot.take(*surface);
+  }
+  if (surface) {
+    render.detach();
+    engine.removeModule(render);
+  }
+  engine.module<InputSystem>().setBackend(nullptr);
+  return shot.failed ? 1 : 0;
+}
+
+int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
+  WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  std::string why;
+  auto window = Window::open(wo, &why);
+  if (!window) {
+    std::fprintf(stderr, "contrail: cannot open a window: %s. Run with --headless to play without a display.\n",
+                 why.c_str());
+    return 2;
+  }
+  SdlInput input(*window);
+  engine.module<InputSystem>().setBackend(&input);
+  RenderSystem render;
+  if (!render.attach(*window)) {
+    std::fprintf(stderr, "contrail: the window's OpenGL context cannot draw the game. Run with --headless instead.\n");
+    engine.module<InputSystem>().setBackend(nullptr);
+    return 2;
+  }
+  engine.addModule(render);
+  auto audio = OpenAlAudio::open();
+  Audio::installDevice(audio.get());
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!engine.quitRequested() && !window->closeRequested() && !g_interrupted && !limitReached(engine, o)) {
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    bool shoot = shot.due(engine, dt);
+    engine.frame(dt);
+    if (shoot) shot.take(*window);
+    window->present();
+  }
+
+  Audio::installDevice(nullptr);
+  audio.reset();
+  render.detach();
+  engine.removeModule(render);
+  engine.module<InputSystem>().setBackend(nullptr);
+  return shot.failed ? 1 : 0;
+}
+
+int run(int argc, char** argv) {
+  Parsed parsed = parseCommandLine(argc, argv);
+  if (parsed.exitCode) return *parsed.exitCode;
+  const Options& o = parsed.options;
+
+  Engine engine;
+  content::addFlightScene(engine);
+  std::string sceneName = o.scene.empty() ? content::kFlightSceneName : o.scene;
+  int scene = engine.sceneIndex(sceneName);
+  if (scene < 0) {
+    std::string names;
+    for (int i = 0; i < engine.sceneCount(); ++i) names += (i ? ", " : "") + engine.sceneName(i);
+    std::fprintf(stderr, "contrail: there is no scene \"%s\" (scenes: %s)\n", sceneName.c_str(), names.c_str());
+    return 2;
+  }
+
+  std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+  Random::seed(seed);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  engine.module<AudioSystem>();
+
+  Screenshot shot{o.screenshot, o.screenshotAt};
+  engine.loadSceneNow(scene);
+  int code = o.headless ? runHeadless(engine, o, shot) : runWindow(engine, o, shot);
+  if (o.headless) {
+    std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s\n",
+                engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.time(),
+                static_cast<unsigned long long>(seed), engine.objectCount(),
+                shot.taken && !shot.failed ? ", screenshot " : "", shot.taken && !shot.failed ? shot.path.c_str() : "");
+  }
+  return code;
+}
+
+}  // namespace
+}  // namespace contrail::app
+
+int main(int argc, char** argv) { return contrail::app::run(argc, argv); }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace contrail {
 
@@ -40,6 +41,39 @@ void Audio::installDevice(AudioDevice* d) {
   if (g_device) g_device->setListenerVolume(g_listenerVolume);
 }
 AudioDevice* Audio::device() { return g_device; }
+
+VoicePlacement Audio::place(Vec3 position, float volume, Vec3 listenerPosition, Quat listenerRotation) {
+  VoicePlacement p;
+  Vec3 local = glm::inverse(listenerRotation) * (position - listenerPosition);
+  float d = glm::length(local);
+  // Only the side-to-side share of the direction pans, and only within a narrow arc: a mono
+  // source placed fully to one side would leave the other ear silent.
+  float side = d > 1e-4f ? std::clamp(local.x / d, -1.0f, 1.0f) : 0.0f;
+  float azimuth = side * kMaxPanDegrees * math::kDegToRad;
+  p.direction = {std::sin(azimuth), 0.0f, std::cos(azimuth)};
+  float attenuation = d <= kFullVolumeDistance
+                          ? 1.0f
+                          : 1.0f / (1.0f + (d - kFullVolumeDistance) / (kHalfVolumeDistance - kFullVolumeDistance));
+  p.gain = std::clamp(volume, 0.0f, 1.0f) * std::max(attenuation, kMinimumGain);
+  return p;
+}
+
+void AudioSystem::render() {
+  for (AudioSource* s : Registered<AudioSource>::all()) {
+    SceneObject& o = s->sceneObject();
+    if (!o.activeInHierarchy()) {
+      // A source is heard only while its object is active.
+      s->awakeHandled = false;
+      if (s->state() != AudioSource::State::Stopped) s->stop();
+      continue;
+    }
+    if (!s->awakeHandled) {
+      s->awakeHandled = true;
+      if (s->playOnAwake) s->play();
+    }
+  }
+  if (g_device) g_device->update();
+}
 const std::vector<AudioEvent>& Audio::history() { return events(); }
 void Audio::clearHistory() { events().clear(); }
 

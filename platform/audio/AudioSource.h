@@ -17,7 +17,8 @@ class AudioSource : public Component, public Registered<AudioSource> {
   SoundClipPtr clip;
   float volume = 1.0f;  // 0..1
   bool loop = false;
-  /// Starts playing when the object is first active (checked by the audio service).
+  /// Starts playing each time the object becomes active (checked by AudioSystem, once a
+  /// frame); a source whose object goes inactive stops.
   bool playOnAwake = false;
 
   /// Plays from the start, or goes on from where Pause left it.
@@ -34,7 +35,7 @@ class AudioSource : public Component, public Registered<AudioSource> {
   State state() const { return state_; }
   /// Backend bookkeeping: the device's voice for this source, or 0.
   unsigned voice = 0;
-  bool awakeHandled = false;
+  bool awakeHandled = false;  // true while the object stays active after its awake check
   double startedAt = 0;   // engine real time of the last play, minus the paused offset
   float pausedAt = 0;     // seconds into the clip at the last pause
 

@@ -26,7 +26,9 @@ class Registered {
   }
 
  private:
-  void add() {
+  // Runs while T is still being built, so the sanitizer's type check on the downcast would fire;
+  // the address is right (the offset of this base is fixed) and is read only once T is complete.
+  __attribute__((no_sanitize("vptr"))) void add() {
     index_ = list().size();
     list().push_back(static_cast<T*>(this));
   }

@@ -17,7 +17,7 @@ namespace contrail {
 
 enum class Key {
   Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down,
-  A, D, S, W, P, F11, Count
+  A, D, S, W, P, F11, RightControl, Count
 };
 
 struct Touch {

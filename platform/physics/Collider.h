@@ -2,7 +2,9 @@
 //
 // A trigger collider reports others entering it (onVolumeEntered on the behaviours of both
 // objects) and pushes nothing. A solid collider on an object without a body is static scenery.
-// Inactive objects and disabled colliders take no part.
+// Inactive objects and disabled colliders take no part. Changes (size, trigger flag, enabled,
+// layer, the object's transform) reach the physics world at its next step or query; the
+// world is made by the first collider or body (see PhysicsWorld.h).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -31,7 +33,10 @@ class Collider : public Component, public Registered<Collider> {
   unsigned shapeVersion = 0;
 
  protected:
-  Collider() = default;
+  /// Makes the engine's physics world on first use.
+  Collider();
+  /// Going inactive or active again is a jump, never a sweep (see PhysicsWorld.h).
+  void refreshActive() override;
 };
 
 class BoxCollider final : public Collider {

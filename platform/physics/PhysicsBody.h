@@ -6,6 +6,8 @@
 // degrees for angular velocity (degrees per second about each axis).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Registered.h"
 #include "platform/math/Math.h"
@@ -14,7 +16,8 @@ namespace contrail {
 
 class PhysicsBody : public Component, public Registered<PhysicsBody> {
  public:
-  PhysicsBody() = default;
+  /// Makes the engine's physics world on first use.
+  PhysicsBody();
   PhysicsBody(const PhysicsBody& o);
   ~PhysicsBody() override;
 
@@ -34,6 +37,8 @@ class PhysicsBody : public Component, public Registered<PhysicsBody> {
   // Backend bookkeeping.
   Vec3 pendingForce{0}, pendingTorque{0};
   void* backend = nullptr;
+  /// Bumped whenever a body is made or destroyed, so colliders look for theirs again.
+  static std::uint64_t instanceVersion();
 };
 
 }  // namespace contrail

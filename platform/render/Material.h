@@ -26,6 +26,8 @@ struct Material {
   TexturePtr mainTexture;
   /// Drawn without lighting or fog (text plates, glowing things).
   bool unlit = false;
+  /// Both sides of each triangle are drawn (flat plates seen from either side).
+  bool doubleSided = false;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

@@ -1,6 +1,8 @@
 // Mesh: triangles with per-vertex positions, normals and colours (object space, world units).
 // Meshes are shared between renderers through shared_ptr; a renderer that must change its own
 // copy makes one (MeshRenderer::ownMesh).
+// Front faces wind clockwise seen from outside: the face normal cross(b - a, c - a) points out
+// of the model. The renderer culls back faces unless the material is double-sided.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,7 @@ class Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<ColorRGBA> colors;        // one per vertex, or empty for white
+  std::vector<Vec2> uvs;                // texture coordinates (0..1, v from the top), or empty
   std::vector<std::uint32_t> indices;   // triangles, three per face
   /// Bumped by whoever edits the arrays, so a renderer knows to upload them again.
   std::uint32_t version = 0;

@@ -1,0 +1,46 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace contrail::app {
+
+Parsed parseCommandLine(int argc, char** argv) {
+  Parsed p;
+  Options& o = p.options;
+  CLI::App cli{"Contrail: an endless 3D flight shooter.", "contrail"};
+  cli.footer(
+      "Keys: arrow keys (or A/D, or a gamepad stick) steer, F11 toggles fullscreen, Escape pauses\n"
+      "or quits, closing the window ends the game.\n"
+      "Exit codes: 0 done, 1 a run that failed (a screenshot not written), 2 a bad command line or\n"
+      "no display.");
+  auto* headless = cli.add_flag("--headless", o.headless, "run with no window at a fixed frame delta of 1/60 s");
+  cli.add_option("--scene", o.scene, "scene to start in (default: FlightDemo)");
+  auto* seconds = cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")
+                      ->check(CLI::PositiveNumber)
+                      ->type_name("S");
+  auto* frames = cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::PositiveNumber)->type_name("N");
+  seconds->excludes(frames);
+  cli.add_option("--seed", o.seed, "seed of the game's random numbers, to replay a run")->type_name("N");
+  auto* shot = cli.add_option("--screenshot", o.screenshot, "write what the camera sees as a PNG file")->type_name("FILE");
+  cli.add_option("--at", o.screenshotAt, "when to take the screenshot, seconds of game time (default 3)")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(shot)
+      ->type_name("SECONDS");
+  cli.add_option("--width", o.width, "window or picture width in pixels (default 1280)")->check(CLI::Range(16, 16384));
+  cli.add_option("--height", o.height, "window or picture height in pixels (default 720)")->check(CLI::Range(16, 16384));
+  cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window only)")->excludes(headless);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    p.exitCode = cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "contrail: %s (contrail --help lists the options)\n", e.what());
+    p.exitCode = 2;
+  }
+  return p;
+}
+
+}  // namespace contrail::app

@@ -1,0 +1,30 @@
+// The command line of `contrail`: what a run is asked to do.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace contrail::app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;                   // empty: the default scene
+  std::optional<float> seconds;        // stop after this much game time (seconds)
+  std::optional<long long> frames;     // stop after this many frames
+  std::optional<std::uint64_t> seed;   // empty: a fresh seed, printed in the summary
+  std::string screenshot;              // PNG to write, empty for none
+  float screenshotAt = 3.0f;           // seconds of game time
+  int width = 1280, height = 720;      // pixels of the window (points) or the offscreen picture
+  bool fullscreen = false;
+};
+
+/// Parses argv. Returns the options, or the process exit code when the program must end now:
+/// 0 after --help, 2 (with one message on stderr) for a bad command line.
+struct Parsed {
+  Options options;
+  std::optional<int> exitCode;
+};
+Parsed parseCommandLine(int argc, char** argv);
+
+}  // namespace contrail::app

@@ -1,0 +1,14 @@
+// Physics layers of the world's scenery. An object's `layer` field is its layer; the layer
+// matrix (Physics::setLayerCollision) says which layers meet.
+#pragma once
+
+namespace contrail::layers {
+
+/// Objects with no particular layer.
+inline constexpr int kDefault = 0;
+/// Solid scenery that ends a run on contact: buildings, windmills and their fans, mesas, arches,
+/// spires, columns, crystals, lighthouses. Static colliders with no body (falling buildings and
+/// fans are moved by code). Ground and low decoration carry no collider at all.
+inline constexpr int kWorldObstacle = 8;
+
+}  // namespace contrail::layers

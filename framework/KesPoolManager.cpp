@@ -1,0 +1,86 @@
+#include "framework/KesPoolManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace contrail {
+
+KesPoolManager::KesPool::KesPool(std::string_view id, SceneObject& o) : _id(id) {
+  baseTemplate = o.getComponent<KesPoolDecentralized>();
+  if (!baseTemplate)
+    Log::error("KesPool: the template \"" + o.name + "\" of pool \"" + _id +
+               "\" has no pooled behaviour (a KesPoolDecentralized); takes from it give nothing.");
+  o.setActive(false);
+}
+
+KesPoolDecentralized* KesPoolManager::KesPool::Get() {
+  while (count_ > 0) {
+    KesPoolDecentralized* o = pool[head_].get();
+    pool[head_].reset();
+    head_ = (head_ + 1) % pool.size();
+    --count_;
+    if (o) return o;  // an idle object destroyed by a scene change of its own is skipped
+  }
+  KesPoolDecentralized* source = baseTemplate.get();
+  if (!source) return nullptr;
+  SceneObject* copy = nullptr;
+  {
+    // Should the template have been activated again since it was registered, the copy is
+    // still handed out inactive, without running any activation hook.
+    Engine::ActivationBatch batch;
+    copy = &instantiate(source->sceneObject());
+    copy->setActive(false);
+  }
+  auto* pooled = copy->getComponent<KesPoolDecentralized>();
+  pooled->poolID = _id;
+  return pooled;
+}
+
+void KesPoolManager::KesPool::Put(KesPoolDecentralized& o) {
+  for (std::size_t i = 0; i < count_; ++i)
+    if (pool[(head_ + i) % pool.size()].get() == &o) {
+      Log::warning("KesPool: \"" + o.sceneObject().name + "\" is already idle in pool \"" + _id +
+                   "\"; return each object once, when its life ends.");
+      return;
+    }
+  if (count_ == pool.size()) {
+    // Full: unroll the ring into a larger one, oldest first.
+    std::vector<Ref<KesPoolDecentralized>> grown;
+    grown.reserve(pool.empty() ? 8 : pool.size() * 2);
+    for (std::size_t i = 0; i < count_; ++i) grown.push_back(pool[(head_ + i) % pool.size()]);
+    grown.resize(grown.capacity());
+    pool.swap(grown);
+    head_ = 0;
+  }
+  pool[(head_ + count_) % pool.size()] = &o;
+  ++count_;
+}
+
+void KesPoolManager::RegisterPool(std::string_view ID, SceneObject& template_, int /*preCacheValue*/) {
+  if (pool.find(ID) != pool.end()) {
+    Log::warning("KesPoolManager: pool \"" + std::string(ID) + "\" is registered already; the first template stays.");
+    return;
+  }
+  pool.emplace(std::string(ID), KesPool(ID, template_));
+}
+
+KesPoolManager::KesPool* KesPoolManager::findPool(std::string_view Key) {
+  auto it = pool.find(Key);
+  return it == pool.end() ? nullptr : &it->second;
+}
+
+KesPoolDecentralized* KesPoolManager::GetFromPool(std::string_view Key) {
+  if (KesPool* p = findPool(Key)) return p->Get();
+  Log::error("KesPoolManager: no pool \"" + std::string(Key) + "\"; register its template first (KesPoolDataManager).");
+  return nullptr;
+}
+
+void KesPoolManager::PutInPool(std::string_view Key, KesPoolDecentralized& o) {
+  if (KesPool* p = findPool(Key)) {
+    p->Put(o);
+    return;
+  }
+  Log::error("KesPoolManager: no pool \"" + std::string(Key) + "\" to take \"" + o.sceneObject().name + "\" back.");
+}
+
+}  // namespace contrail

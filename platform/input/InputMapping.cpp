@@ -1,0 +1,63 @@
+#include "platform/input/InputMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contrail::InputMapping {
+
+Key keyFromScancode(int scancode) {
+  switch (scancode) {
+    case 4: return Key::A;
+    case 7: return Key::D;
+    case 19: return Key::P;
+    case 22: return Key::S;
+    case 26: return Key::W;
+    case 40: return Key::Return;
+    case 88: return Key::Return;  // keypad enter
+    case 41: return Key::Escape;
+    case 42: return Key::Backspace;
+    case 43: return Key::Tab;
+    case 44: return Key::Space;
+    case 68: return Key::F11;
+    case 79: return Key::Right;
+    case 80: return Key::Left;
+    case 81: return Key::Down;
+    case 82: return Key::Up;
+    case 228: return Key::RightControl;
+    default: return Key::Count;
+  }
+}
+
+Vec2 pointerFromWindow(Vec2 point, Vec2 windowPoints, Vec2 drawablePixels) {
+  Vec2 scale(windowPoints.x > 0 ? drawablePixels.x / windowPoints.x : 1.0f,
+             windowPoints.y > 0 ? drawablePixels.y / windowPoints.y : 1.0f);
+  return {point.x * scale.x, drawablePixels.y - point.y * scale.y};
+}
+
+Vec2 pointerFromTouch(Vec2 normalized, Vec2 drawablePixels) {
+  return {normalized.x * drawablePixels.x, (1.0f - normalized.y) * drawablePixels.y};
+}
+
+Vec2 stickFromAxes(int x, int y, float deadZone) {
+  auto axis = [](int v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); };
+  Vec2 s(axis(x), -axis(y));
+  float length = glm::length(s);
+  if (length <= deadZone || length <= 0.0f) return Vec2(0);
+  // Rescale the travel beyond the dead zone to 0..1, keeping the direction.
+  float scaled = std::min((length - deadZone) / (1.0f - deadZone), 1.0f);
+  return s * (scaled / length);
+}
+
+Vec3 accelerationFromSensor(Vec3 a, DisplayRotation rotation) {
+  // The sensor reads the push that holds the device up; the engine reports the pull.
+  Vec3 g = -a / kStandardGravity;
+  switch (rotation) {
+    case DisplayRotation::None: return g;
+    case DisplayRotation::Quarter: return {-g.y, g.x, g.z};
+    case DisplayRotation::Half: return {-g.x, -g.y, g.z};
+    case DisplayRotation::ThreeQuarters: return {g.y, -g.x, g.z};
+  }
+  return g;
+}
+
+}  // namespace contrail::InputMapping

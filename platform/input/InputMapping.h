@@ -1,0 +1,37 @@
+// InputMapping: the pure conversions between what a device reports and the engine's InputState
+// (key positions, pointer pixels, stick axes, accelerometer axes). The SDL backend uses them;
+// they need no device, so tests call them directly.
+#pragma once
+
+#include "platform/input/Input.h"
+#include "platform/math/Math.h"
+
+namespace contrail::InputMapping {
+
+/// The engine's key at a physical key position (a USB HID usage id, which SDL scancodes
+/// follow), or Key::Count when the game has no use for that key.
+Key keyFromScancode(int scancode);
+
+/// A window point (points from the top-left, as mouse events give it) in drawable pixels from
+/// the bottom-left, which is where the engine's pointer lives.
+Vec2 pointerFromWindow(Vec2 point, Vec2 windowPoints, Vec2 drawablePixels);
+/// A touch position (0..1 across the window from the top-left) in pixels from the bottom-left.
+Vec2 pointerFromTouch(Vec2 normalized, Vec2 drawablePixels);
+
+/// Raw stick axes (-32768..32767, y growing downward) as x right, y up in -1..1. Inside the
+/// dead zone (a fraction of full travel) the stick reads 0; outside it rises from 0 to 1.
+Vec2 stickFromAxes(int x, int y, float deadZone = 0.15f);
+
+/// How the picture on the screen is turned from the device's natural orientation: the display
+/// draws turned by this much clockwise to make up for the device turned counter-clockwise.
+enum class DisplayRotation { None, Quarter, Half, ThreeQuarters };
+
+/// An accelerometer reading in the device's natural axes (metres per second squared; at rest it
+/// reads +g away from the ground) as the engine's acceleration: units of gravity in screen axes,
+/// pointing with the pull (flat face up reads (0, 0, -1), held upright (0, -1, 0)).
+Vec3 accelerationFromSensor(Vec3 metersPerSecondSquared, DisplayRotation rotation);
+
+/// Standard gravity, metres per second squared.
+inline constexpr float kStandardGravity = 9.80665f;
+
+}  // namespace contrail::InputMapping

@@ -1,0 +1,214 @@
+// The input backend: SDL2 events, game controllers and the accelerometer.
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/input/InputMapping.h"
+#include "platform/render/Window.h"
+
+namespace contrail {
+
+// Key positions are read as USB HID usages; SDL's scancodes are those numbers.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_F11 == 68 &&
+              SDL_SCANCODE_UP == 82 && SDL_SCANCODE_RCTRL == 228);
+
+struct SdlInput::Impl {
+  Window& window;
+  std::vector<SDL_GameController*> controllers;
+  SDL_Sensor* accelerometer = nullptr;
+  std::array<bool, static_cast<size_t>(Key::Count)> keyboard{};
+  bool mouseHeld = false;
+  Vec2 mousePoint{0};  // window points from the top-left
+  struct Finger {
+    SDL_FingerID id;
+    Vec2 normalized;
+    Touch::Phase phase;
+    int touchId;
+  };
+  std::vector<Finger> fingers;
+  SDL_FingerID primaryFinger = -1;
+  bool primaryIsFinger = false;
+  int nextTouchId = 0;
+
+  explicit Impl(Window& w) : window(w) {}
+
+  void openController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (!c) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    for (SDL_GameController* o : controllers)
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(o)) == id) {
+        SDL_GameControllerClose(c);  // already open (added events repeat the start-up ones)
+        return;
+      }
+    controllers.push_back(c);
+    const char* name = SDL_GameControllerName(c);
+    Log::info(std::string("Input: game controller \"") + (name ? name : "?") + "\" connected.");
+  }
+  void closeController(SDL_JoystickID id) {
+    std::erase_if(controllers, [&](SDL_GameController* c) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
+      SDL_GameControllerClose(c);
+      return true;
+    });
+  }
+  Finger* finger(SDL_FingerID id) {
+    for (Finger& f : fingers)
+      if (f.id == id) return &f;
+    return nullptr;
+  }
+};
+
+SdlInput::SdlInput(Window& window) : impl_(std::make_unique<Impl>(window)) {
+  // Touches are read as touches: no mouse events made from them, and no touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::info(std::string("Input: no game controller support (") + SDL_GetError() + ").");
+  else
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) impl_->openController(i);
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < SDL_NumSensors() && !impl_->accelerometer; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) impl_->accelerometer = SDL_SensorOpen(i);
+  }
+}
+
+SdlInput::~SdlInput() {
+  for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
+  if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
+  if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+int SdlInput::controllerCount() const { return static_cast<int>(impl_->controllers.size()); }
+bool SdlInput::hasAccelerometer() const { return impl_->accelerometer != nullptr; }
+
+namespace {
+InputMapping::DisplayRotation rotationOf(SDL_DisplayOrientation o) {
+  using R = InputMapping::DisplayRotation;
+  switch (o) {
+    case SDL_ORIENTATION_LANDSCAPE: return R::Quarter;  // right side up
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: return R::Half;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return R::ThreeQuarters;
+    default: return R::None;
+  }
+}
+}  // namespace
+
+void SdlInput::poll(InputState& state) {
+  Impl& d = *impl_;
+  Window& w = d.window;
+  // Touches that ended last frame are gone; the others stand still until they move.
+  std::erase_if(d.fingers, [](const Impl::Finger& f) { return f.phase == Touch::Phase::Ended; });
+  for (Impl::Finger& f : d.fingers) f.phase = Touch::Phase::Stationary;
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: w.requestClose(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.requestClose();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+          w.refreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          d.keyboard.fill(false);  // releases are not seen while away
+          d.mouseHeld = false;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Key k = InputMapping::keyFromScancode(e.key.keysym.scancode);
+        if (k == Key::Count) break;
+        d.keyboard[static_cast<size_t>(k)] = e.type == SDL_KEYDOWN;
+        if (k == Key::F11 && e.type == SDL_KEYDOWN && !e.key.repeat) w.toggleFullscreen();
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) d.mousePoint = {float(e.motion.x), float(e.motion.y)};
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        d.mousePoint = {float(e.button.x), float(e.button.y)};
+        d.mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+        if (!d.primaryIsFinger) (d.mouseHeld ? state.pointerPressed : state.pointerReleased) = true;
+        break;
+      case SDL_FINGERDOWN: {
+        d.fingers.push_back({e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, Touch::Phase::Began, d.nextTouchId++});
+        bool anyOther = std::any_of(d.fingers.begin(), d.fingers.end() - 1,
+                                    [](const Impl::Finger& f) { return f.phase != Touch::Phase::Ended; });
+        if (!anyOther && !d.mouseHeld) {
+          d.primaryFinger = e.tfinger.fingerId;
+          d.primaryIsFinger = true;
+          state.pointerPressed = true;
+        }
+        break;
+      }
+      case SDL_FINGERMOTION:
+        if (Impl::Finger* f = d.finger(e.tfinger.fingerId)) {
+          f->normalized = {e.tfinger.x, e.tfinger.y};
+          if (f->phase != Touch::Phase::Began) f->phase = Touch::Phase::Moved;
+        }
+        break;
+      case SDL_FINGERUP:
+        if (Impl::Finger* f = d.finger(e.tfinger.fingerId)) {
+          f->normalized = {e.tfinger.x, e.tfinger.y};
+          f->phase = Touch::Phase::Ended;
+          if (d.primaryIsFinger && d.primaryFinger == f->id) {
+            d.primaryIsFinger = false;
+            state.pointerReleased = true;
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEADDED: d.openController(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: d.closeController(e.cdevice.which); break;
+      default: break;
+    }
+  }
+
+  Vec2 drawable(static_cast<float>(w.width()), static_cast<float>(w.height()));
+  state.screenWidth = w.width();
+  state.screenHeight = w.height();
+  state.keys = d.keyboard;
+  state.stick = Vec2(0);
+  if (!d.controllers.empty()) {
+    SDL_GameController* c = d.controllers.front();
+    state.stick = InputMapping::stickFromAxes(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                                              SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    auto orKey = [&](Key k, SDL_GameControllerButton b) {
+      if (SDL_GameControllerGetButton(c, b)) state.keys[static_cast<size_t>(k)] = true;
+    };
+    orKey(Key::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    orKey(Key::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    orKey(Key::Up, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    orKey(Key::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  }
+
+  state.touches.clear();
+  for (const Impl::Finger& f : d.fingers)
+    state.touches.push_back({f.touchId, InputMapping::pointerFromTouch(f.normalized, drawable), f.phase});
+  if (d.primaryIsFinger) {
+    const Impl::Finger* f = d.finger(d.primaryFinger);
+    state.pointerHeld = f && f->phase != Touch::Phase::Ended;
+    if (f) state.pointerPosition = InputMapping::pointerFromTouch(f->normalized, drawable);
+  } else {
+    state.pointerHeld = d.mouseHeld;
+    state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
+  }
+
+  state.acceleration = Vec3(0);
+  if (d.accelerometer) {
+    float data[3] = {};
+    if (SDL_SensorGetData(d.accelerometer, data, 3) == 0)
+      state.acceleration = InputMapping::accelerationFromSensor(
+          {data[0], data[1], data[2]}, rotationOf(SDL_GetDisplayOrientation(0)));
+  }
+}
+
+}  // namespace contrail

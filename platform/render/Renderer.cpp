@@ -1,0 +1,775 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/render/ShaderGlobals.h"
+#include "platform/render/TextLabel.h"
+
+namespace contrail {
+
+namespace {
+
+// ---- shaders -------------------------------------------------------------------------------
+// GLSL 330 core, written so that only the version line changes for GLSL ES 300.
+
+const char* kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of a rotation times a scale: divide by the squared axis lengths.
+  mat3 m = mat3(model);
+  vec3 axis2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(axis2, vec3(1e-12)));
+  vWorld = world.xyz;
+  vColor = aColor * iColor;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kWorldFragment = R"(#version 330 core
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uLit;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uFogOn;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTextured > 0.5) c *= texture(uTexture, vUv);
+  vec3 rgb = c.rgb;
+  if (uLit > 0.5) {
+    float len = length(vNormal);
+    vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) n = -n;
+    rgb *= uAmbientColor + uSunColor * max(dot(n, uTowardSun), 0.0);
+    float d = length(vWorld - uCameraPosition);
+    float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0) * uFogOn;
+    rgb = mix(rgb, uFogColor, f);
+  }
+  fragColor = vec4(rgb, c.a);
+}
+)";
+
+const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kTextFragment = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float coverage = texture(uAtlas, vUv).r;
+  if (coverage * vColor.a < 0.004) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::error(std::string("Render: a shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::error(std::string("Render: a shader program does not link: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// ---- data laid out for the GPU -------------------------------------------------------------
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  std::uint8_t color[4];
+  float uv[2];
+};
+static_assert(sizeof(Vertex) == 36);
+
+struct Instance {
+  float model[16];
+  float color[4];
+};
+static_assert(sizeof(Instance) == 80);
+
+struct TextVertex {
+  float position[3];
+  float uv[2];
+  std::uint8_t color[4];
+};
+static_assert(sizeof(TextVertex) == 24);
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(math::clamp01(v) * 255.0f)); }
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> source;
+  std::uint32_t version = 0;
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei indexCount = 0;
+  int lastUsed = 0;
+};
+
+struct GpuTexture {
+  std::weak_ptr<Texture> source;
+  std::uint32_t version = 0;
+  GLuint id = 0;
+  int lastUsed = 0;
+};
+
+// Drawing state that splits instanced calls.
+enum DrawFlags : unsigned {
+  kBlended = 1u << 0,
+  kDoubleSided = 1u << 1,
+  kUnlit = 1u << 2,
+  kMirrored = 1u << 3,  // negative determinant: winding flips
+};
+
+struct DrawItem {
+  GpuMesh* mesh;
+  GLuint texture;
+  unsigned flags;
+  std::uint32_t index;  // into the frame's instance list
+};
+
+// A plane a.x*x + a.y*y + a.z*z + a.w >= 0 inside.
+using Frustum = std::array<Vec4, 6>;
+
+Frustum frustumOf(const Mat4& vp) {
+  auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+  Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  Frustum f = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (Vec4& p : f) p /= std::max(glm::length(Vec3(p)), 1e-20f);
+  return f;
+}
+
+bool boxOutside(const Frustum& f, Vec3 center, Vec3 extents) {
+  for (const Vec4& p : f) {
+    float r = extents.x * std::fabs(p.x) + extents.y * std::fabs(p.y) + extents.z * std::fabs(p.z);
+    if (glm::dot(Vec3(p), center) + p.w + r < 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- the renderer --------------------------------------------------------------------------
+
+struct Renderer::Impl {
+  bool loaded = false;
+  const Font* font = nullptr;
+  bool fontChosen = false;
+
+  GLuint worldProgram = 0, textProgram = 0;
+  struct {
+    GLint viewProjection, texture, textured, lit, towardSun, sunColor, ambientColor, cameraPosition, fogColor,
+        fogStart, fogEnd, fogOn;
+  } u{};
+  GLint textViewProjection = -1, textAtlas = -1;
+  GLuint instanceBuffer = 0;
+  GLsizeiptr instanceCapacity = 0;
+  GLuint textVao = 0, textBuffer = 0;
+  GLsizeiptr textCapacity = 0;
+  GLuint atlas = 0;
+  GLuint white = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  int frame = 0;
+  RenderStats stats;
+
+  // Per-frame scratch, kept to avoid allocation.
+  std::vector<DrawItem> items;
+  std::vector<Instance> instances, sorted;
+  std::vector<GlyphQuad> glyphs;
+  std::vector<TextVertex> textVertices;
+
+  GpuMesh* meshFor(const MeshPtr& mesh);
+  GLuint textureFor(const TexturePtr& texture);
+  void upload(GpuMesh& g, const Mesh& m);
+  void sweep();
+  void drawMeshes(const Mat4& viewProjection, const Camera& camera, const Lighting& light);
+  void drawLabels(const Mat4& viewProjection);
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;  // GL objects are freed by unload(), in their context
+
+bool Renderer::loaded() const { return impl_->loaded; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::setFont(const Font* font) {
+  impl_->font = font;
+  impl_->fontChosen = true;
+}
+
+static const Font& uiFont() {
+  static Font font;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    font.loadFamily();
+  }
+  return font;
+}
+
+bool Renderer::load() {
+  Impl& d = *impl_;
+  if (d.loaded) return true;
+  int version = epoxy_gl_version();
+  if (version < 33 && !(version >= 30 && !epoxy_is_desktop_gl())) {
+    Log::error("Render: OpenGL 3.3 is needed; this context offers " + std::to_string(version / 10) + "." +
+               std::to_string(version % 10) + ".");
+    return false;
+  }
+  d.worldProgram = link(kWorldVertex, kWorldFragment);
+  d.textProgram = link(kTextVertex, kTextFragment);
+  if (!d.worldProgram || !d.textProgram) {
+    unload();
+    return false;
+  }
+  auto loc = [&](const char* n) { return glGetUniformLocation(d.worldProgram, n); };
+  d.u = {loc("uViewProjection"), loc("uTexture"),   loc("uTextured"),     loc("uLit"),
+         loc("uTowardSun"),      loc("uSunColor"),  loc("uAmbientColor"), loc("uCameraPosition"),
+         loc("uFogColor"),       loc("uFogStart"),  loc("uFogEnd"),       loc("uFogOn")};
+  d.textViewProjection = glGetUniformLocation(d.textProgram, "uViewProjection");
+  d.textAtlas = glGetUniformLocation(d.textProgram, "uAtlas");
+
+  glGenBuffers(1, &d.instanceBuffer);
+
+  // A 1x1 white texture stands in for "no texture", so every batch binds something.
+  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &d.white);
+  glBindTexture(GL_TEXTURE_2D, d.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (!d.fontChosen) d.font = &uiFont();
+  if (d.font && d.font->loaded()) {
+    glGenTextures(1, &d.atlas);
+    glBindTexture(GL_TEXTURE_2D, d.atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.font->atlasWidth(), d.font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 d.font->atlas().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &d.textVao);
+    glGenBuffers(1, &d.textBuffer);
+    glBindVertexArray(d.textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.textBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TextVertex), reinterpret_cast<void*>(offsetof(TextVertex, color)));
+    glBindVertexArray(0);
+  }
+  d.loaded = true;
+  return true;
+}
+
+void Renderer::unload() {
+  Impl& d = *impl_;
+  for (auto& [key, g] : d.meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vertices);
+    glDeleteBuffers(1, &g.indices);
+  }
+  d.meshes.clear();
+  for (auto& [key, t] : d.textures) glDeleteTextures(1, &t.id);
+  d.textures.clear();
+  if (d.worldProgram) glDeleteProgram(d.worldProgram);
+  if (d.textProgram) glDeleteProgram(d.textProgram);
+  if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
+  if (d.textBuffer) glDeleteBuffers(1, &d.textBuffer);
+  if (d.textVao) glDeleteVertexArrays(1, &d.textVao);
+  if (d.atlas) glDeleteTextures(1, &d.atlas);
+  if (d.white) glDeleteTextures(1, &d.white);
+  d.worldProgram = d.textProgram = d.instanceBuffer = d.textBuffer = d.textVao = d.atlas = d.white = 0;
+  d.instanceCapacity = d.textCapacity = 0;
+  d.loaded = false;
+}
+
+void Renderer::Impl::upload(GpuMesh& g, const Mesh& m) {
+  std::vector<Vertex> v(m.positions.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    Vertex& o = v[i];
+    std::memcpy(o.position, &m.positions[i], sizeof o.position);
+    Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+    std::memcpy(o.normal, &n, sizeof o.normal);
+    ColorRGBA c = i < m.colors.size() ? m.colors[i] : ColorRGBA::white();
+    o.color[0] = toByte(c.r);
+    o.color[1] = toByte(c.g);
+    o.color[2] = toByte(c.b);
+    o.color[3] = toByte(c.a);
+    Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+    o.uv[0] = uv.x;
+    o.uv[1] = uv.y;
+  }
+  // Indices past the vertex array would read out of bounds on some drivers: drop bad triangles.
+  std::vector<std::uint32_t> idx;
+  idx.reserve(m.indices.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    if (m.indices[i] < v.size() && m.indices[i + 1] < v.size() && m.indices[i + 2] < v.size())
+      idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vertices);
+    glGenBuffers(1, &g.indices);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    // Per-instance attributes: their pointers are set for each batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 4; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  } else {
+    glBindVertexArray(g.vao);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(idx.size());
+  g.version = m.version;
+}
+
+GpuMesh* Renderer::Impl::meshFor(const MeshPtr& mesh) {
+  GpuMesh& g = meshes[mesh.get()];
+  // A new mesh at the address of a dead one shows as an expired or different source.
+  bool stale = g.source.expired() || g.source.lock() != mesh;
+  if (!g.vao || stale || g.version != mesh->version) {
+    g.source = mesh;
+    upload(g, *mesh);
+  }
+  g.lastUsed = frame;
+  return g.indexCount > 0 ? &g : nullptr;
+}
+
+GLuint Renderer::Impl::textureFor(const TexturePtr& texture) {
+  if (!texture || texture->width <= 0 || texture->height <= 0 ||
+      texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+    return white;
+  GpuTexture& t = textures[texture.get()];
+  bool stale = t.source.expired() || t.source.lock() != texture;
+  if (!t.id || stale || t.version != texture->version) {
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    // Rows go up top first, so v = 0 is the picture's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pictures (icons, plates) end at their edges rather than repeat.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.source = texture;
+    t.version = texture->version;
+  }
+  t.lastUsed = frame;
+  return t.id;
+}
+
+void Renderer::Impl::sweep() {
+  // Meshes and textures nobody drew for a while, whose asset is gone, give their GL objects back.
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsed > 120 && it->second.source.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vertices);
+      glDeleteBuffers(1, &it->second.indices);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsed > 120 && it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::drawFrame(int width, int height) {
+  Impl& d = *impl_;
+  d.stats = {};
+  if (!d.loaded || width <= 0 || height <= 0) return;
+  ++d.frame;
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+
+  Camera* camera = Camera::main();
+  ColorRGBA bg = camera ? camera->backgroundColor : ColorRGBA::black();
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera) return;
+
+  Mat4 viewProjection =
+      camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  d.drawMeshes(viewProjection, *camera, lighting);
+  d.drawLabels(viewProjection);
+  glBindVertexArray(0);
+  if (d.frame % 60 == 0) d.sweep();
+}
+
+void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera, const Lighting& light) {
+  const Frustum frustum = frustumOf(viewProjection);
+  items.clear();
+  instances.clear();
+  for (MeshRenderer* r : Registered<MeshRenderer>::all()) {
+    if (!r->enabled || !r->mesh || !r->sceneObject().activeInHierarchy()) continue;
+    const Mesh& mesh = *r->mesh;
+    if (mesh.indices.empty()) continue;
+    const Mat4& model = r->transform().localToWorld();
+    // World box of the mesh's box: centre moved, extents through |rotation x scale|.
+    Bounds b = mesh.bounds();
+    Vec3 c = Vec3(model * Vec4(b.center(), 1)), e = b.extents();
+    Vec3 we = glm::abs(Vec3(model[0])) * e.x + glm::abs(Vec3(model[1])) * e.y + glm::abs(Vec3(model[2])) * e.z;
+    if (boxOutside(frustum, c, we)) {
+      ++stats.culled;
+      continue;
+    }
+    GpuMesh* g = meshFor(r->mesh);
+    if (!g) continue;
+    const Material* mat = r->drawnMaterial();
+    ColorRGBA col = mat ? mat->color : ColorRGBA::white();
+    if (col.a <= 0.0f) continue;
+    unsigned flags = 0;
+    if (col.a < 0.999f) flags |= kBlended;
+    if (mat && mat->doubleSided) flags |= kDoubleSided;
+    if (mat && mat->unlit) flags |= kUnlit;
+    if (glm::determinant(glm::mat3(model)) < 0) flags |= kMirrored;
+    GLuint tex = mat ? textureFor(mat->mainTexture) : white;
+    Instance inst;
+    std::memcpy(inst.model, &model[0][0], sizeof inst.model);
+    inst.color[0] = col.r;
+    inst.color[1] = col.g;
+    inst.color[2] = col.b;
+    inst.color[3] = col.a;
+    items.push_back({g, tex, flags, static_cast<std::uint32_t>(instances.size())});
+    instances.push_back(inst);
+  }
+  if (items.empty()) return;
+
+  // Opaque first, blended last; within each, one run per mesh, texture and state.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    bool ab = a.flags & kBlended, bb = b.flags & kBlended;
+    if (ab != bb) return bb;
+    if (a.flags != b.flags) return a.flags < b.flags;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.index < b.index;
+  });
+  sorted.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) sorted[i] = instances[items[i].index];
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  auto bytes = static_cast<GLsizeiptr>(sorted.size() * sizeof(Instance));
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted.data());
+
+  glUseProgram(worldProgram);
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  Vec3 camPos = camera.transform().position();
+  glUniform3fv(u.cameraPosition, 1, &camPos.x);
+  Vec3 towardSun = math::normalizedOrZero(light.towardSun);
+  glUniform3fv(u.towardSun, 1, &towardSun.x);
+  glUniform3fv(u.sunColor, 1, &light.sunColor.x);
+  glUniform3fv(u.ambientColor, 1, &light.ambientColor.x);
+  glUniform1i(u.texture, 0);
+  float fogEnd = ShaderGlobals::getFloat("_mainFogEnd", 0);
+  bool fogOn = ShaderGlobals::has("_mainFogEnd");
+  float fogStart = ShaderGlobals::getFloat("_mainFogStart", 0);
+  ColorRGBA fog = ShaderGlobals::getColor("_mainFogColor", camera.backgroundColor);
+  glUniform1f(u.fogStart, fogStart);
+  glUniform1f(u.fogEnd, fogEnd);
+  glUniform1f(u.fogOn, fogOn ? 1.0f : 0.0f);
+  glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+  glActiveTexture(GL_TEXTURE0);
+
+  unsigned state = ~0u;
+  GLuint boundTexture = ~0u;
+  size_t i = 0;
+  while (i < items.size()) {
+    size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
+           items[j].flags == items[i].flags)
+      ++j;
+    const DrawItem& it = items[i];
+    if (it.flags != state) {
+      bool blended = it.flags & kBlended;
+      if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      if (it.flags & kDoubleSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+      }
+      // Outward faces wind clockwise on screen; a mirroring transform turns them around.
+      glFrontFace((it.flags & kMirrored) ? GL_CCW : GL_CW);
+      glUniform1f(u.lit, (it.flags & kUnlit) ? 0.0f : 1.0f);
+      state = it.flags;
+    }
+    if (it.texture != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, it.texture);
+      glUniform1f(u.textured, it.texture != white ? 1.0f : 0.0f);
+      boundTexture = it.texture;
+    }
+    glBindVertexArray(it.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto base = static_cast<GLintptr>(i * sizeof(Instance));
+    for (GLuint a = 0; a < 4; ++a)
+      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + static_cast<GLintptr>(a * 16)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + static_cast<GLintptr>(offsetof(Instance, color))));
+    auto count = static_cast<GLsizei>(j - i);
+    glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.instances += count;
+    stats.triangles += it.mesh->indexCount / 3 * count;
+    i = j;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::drawLabels(const Mat4& viewProjection) {
+  if (!atlas || !font || !font->loaded()) return;
+  textVertices.clear();
+  for (TextLabel* label : Registered<TextLabel>::all()) {
+    if (!label->enabled || label->text.empty() || !label->sceneObject().activeInHierarchy()) continue;
+    if (label->color.a <= 0.0f) continue;
+    glyphs.clear();
+    font->layout(label->text, label->anchor, glyphs);
+    if (glyphs.empty()) continue;
+    const Mat4& model = label->transform().localToWorld();
+    float s = label->characterSize;
+    std::uint8_t col[4] = {toByte(label->color.r), toByte(label->color.g), toByte(label->color.b),
+                           toByte(label->color.a)};
+    auto vertex = [&](float x, float y, float u, float v) {
+      Vec3 p = Vec3(model * Vec4(x * s, y * s, 0, 1));
+      TextVertex tv;
+      std::memcpy(tv.position, &p, sizeof tv.position);
+      tv.uv[0] = u;
+      tv.uv[1] = v;
+      std::memcpy(tv.color, col, 4);
+      textVertices.push_back(tv);
+    };
+    for (const GlyphQuad& q : glyphs) {
+      vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y);
+      vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y);
+      vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y);
+      vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y);
+      vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y);
+      vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y);
+    }
+    ++stats.labels;
+  }
+  if (textVertices.empty()) return;
+
+  glBindVertexArray(textVao);
+  glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+  auto bytes = static_cast<GLsizeiptr>(textVertices.size() * sizeof(TextVertex));
+  if (bytes > textCapacity) textCapacity = std::max<GLsizeiptr>(bytes, textCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, textCapacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, textVertices.data());
+
+  glUseProgram(textProgram);
+  glUniformMatrix4fv(textViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniform1i(textAtlas, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Text lies on its plate: pull it forward so that the plate never hides it.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices.size()));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(textVertices.size() / 3);
+}
+
+// ---- helpers for surfaces --------------------------------------------------------------------
+
+bool gl::readPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  rgba.resize(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL's first row is the bottom one.
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+    std::uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  return true;
+}
+
+void gl::finish() { glFinish(); }
+
+// ---- the engine's render step ----------------------------------------------------------------
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+  // Without the surface's context the GL objects cannot be freed here; detach() does that.
+  if (surface_) Log::warning("Render: the render system went before detach(); its GL objects were left.");
+}
+
+bool RenderSystem::attach(RenderSurface& surface) {
+  if (surface_) detach();
+  if (!surface.makeCurrent()) {
+    Log::error("Render: cannot make the surface's GL context current.");
+    return false;
+  }
+  if (!renderer_.load()) return false;
+  surface_ = &surface;
+  return true;
+}
+
+void RenderSystem::detach() {
+  if (!surface_) return;
+  if (surface_->makeCurrent()) renderer_.unload();
+  surface_ = nullptr;
+}
+
+void RenderSystem::render() {
+  if (!surface_ || !drawing) return;
+  if (!surface_->makeCurrent()) return;
+  renderer_.drawFrame(surface_->width(), surface_->height());
+}
+
+}  // namespace contrail

@@ -1,0 +1,107 @@
+// Renderer: draws the scene as the main camera sees it, through OpenGL 3.3 core (kept to what
+// OpenGL ES 3.0 also has, so a WebGL2 build can share it).
+//
+// What it draws each frame:
+//  - a clear to the main camera's background colour (black with no camera);
+//  - every visible MeshRenderer (enabled, with a mesh, its object active) whose world bounds
+//    meet the view: vertex colour x material colour x main texture, lit by one warm sun from
+//    above and slightly ahead plus an ambient of a third of it, with linear fog by distance
+//    from the global shader values "_mainFogStart", "_mainFogEnd" and "_mainFogColor" (no
+//    fog until "_mainFogEnd" is set). Renderers that share a mesh and a texture are drawn as
+//    one instanced call; materials with alpha below 1 are blended after everything opaque;
+//  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
+//    (a missing font draws no text).
+// The view is left-handed (Camera::viewMatrix, Camera::projectionMatrix).
+//
+// Lifecycle: load() in a current context, drawFrame() once per frame, unload() in the same
+// context before it goes. RenderSystem does this for the engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Math.h"
+
+namespace contrail {
+
+class Font;
+class RenderSurface;
+
+/// What the last frame cost.
+struct RenderStats {
+  int drawCalls = 0;   // GL draw calls
+  int instances = 0;   // mesh renderers drawn
+  int culled = 0;      // mesh renderers outside the view
+  int triangles = 0;
+  int labels = 0;      // text labels drawn
+};
+
+/// The light every lit surface gets; the defaults are the game's warm sun.
+struct Lighting {
+  Vec3 towardSun = glm::normalize(Vec3(0.35f, 1.0f, 0.45f));  // unit, world space
+  Vec3 sunColor{0.80f, 0.74f, 0.64f};
+  Vec3 ambientColor{0.27f, 0.25f, 0.24f};  // about a third of the sun
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Makes the programs, buffers and the font atlas in the current context. False (one log
+  /// line) when the context lacks OpenGL 3.3. A missing font is not a failure.
+  bool load();
+  /// Frees everything load() made; the same context must be current.
+  void unload();
+  bool loaded() const;
+
+  /// Draws one frame into the bound framebuffer of `width` x `height` pixels.
+  void drawFrame(int width, int height);
+  const RenderStats& stats() const;
+  Lighting lighting;
+  /// Draws labels with `font` instead of the UI font (loaded once per process); an empty font
+  /// draws no text. Call before load().
+  void setFont(const Font* font);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Small helpers for surface backends, on the current context.
+namespace gl {
+/// Reads the bound framebuffer's `width` x `height` pixels as RGBA, top row first.
+bool readPixels(int width, int height, std::vector<std::uint8_t>& rgba);
+/// glFinish.
+void finish();
+}  // namespace gl
+
+/// The engine's render step: draws into an attached surface at step 8 of every frame.
+/// The owner adds it with Engine::addModule, and detaches it before the surface goes.
+class RenderSystem final : public EngineModule {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+  /// Draws into `surface` from now on, loading the renderer in its context; false when the
+  /// context cannot be made current or lacks what the renderer needs.
+  bool attach(RenderSurface& surface);
+  /// Frees the renderer's GL objects in the surface's context and stops drawing.
+  void detach();
+  RenderSurface* surface() const { return surface_; }
+  /// When false the render step draws nothing (headless runs draw only the frames they keep).
+  bool drawing = true;
+
+  void render() override;
+  Renderer& renderer() { return renderer_; }
+  const RenderStats& stats() const { return renderer_.stats(); }
+
+ private:
+  Renderer renderer_;
+  RenderSurface* surface_ = nullptr;
+};
+
+}  // namespace contrail
