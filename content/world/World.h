@@ -12,6 +12,7 @@
 // unless one is given). The chain runs along +z from the subject's z.
 #pragma once
 
+#include "content/world/ChunkTemplates.h"
 #include "platform/math/Math.h"
 #include "world/MQ_MapDecentralized.h"
 
@@ -49,8 +50,8 @@ struct WorldParts {
   MQ_MapGeneratorController* generator = nullptr;
   MQ_MapPoolmanager* pools = nullptr;
   FPS_LightingManager* lighting = nullptr;
-  MQ_MapDecentralized* templates[8] = {};
-  float flightHeight = 0;
+  MQ_MapDecentralized* templates[kThemeCount] = {};  // in theme order
+  float flightHeight = 0;  // world units, as used for the models
 };
 
 WorldParts buildWorld(Transform& subject, Camera* camera, const WorldOptions& options = {});
