@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <typeinfo>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -48,23 +49,30 @@ struct BodyProxy;
 struct ColliderProxy {
   enum class Mode { Out, Own, Child };
 
+  // What each sync compares, together in one cache line.
+  Mode mode = Mode::Out;      // Own: its own object; Child: part of a dynamic body's shape
+  BodyProxy* body = nullptr;  // the body it belongs to, while in the world
+  std::int64_t movedStamp = -1;  // the sync that found its transform moved
+  int layer = 0;
+  unsigned shapeVersion = ~0u;
+  Vec3 center{0};
+  bool trigger = false;
+  bool follows = false;  // a trigger riding on a dynamic body
+  bool awake = false;    // pushed since the last step; Bullet checks its pairs in the next one
+  bool hasStepPose = false;
+
   Collider* collider = nullptr;
   Handle handle;
   std::unique_ptr<btConvexInternalShape> shape;  // a unit box or sphere, scaled to the volume
   bool isBox = true;
-  btCollisionObject object;  // used in mode Own
-  Mode mode = Mode::Out;     // Own: its own object; Child: part of a dynamic body's shape
-  BodyProxy* body = nullptr;  // the body it belongs to, while in the world
-  bool follows = false;       // a trigger riding on a dynamic body
+  const Transform* parentSeen = nullptr;  // the hierarchy its body was looked up in
+  const Transform* rootSeen = nullptr;
   int childIndex = -1;
-  int layer = 0;
-  bool trigger = false;
-  unsigned shapeVersion = ~0u;
   Vec3 scale{-1};
-  float minSize = 0;  // smallest full extent, world units
-  bool awake = false;  // pushed since the last step; Bullet checks its pairs in the next one
-  bool hasStepPose = false;
-  btTransform stepPose;  // where it stood after the last step
+  Vec3 size{0};       // full extents along its own axes, world units
+  float minSize = 0;  // the smallest of them
+  btTransform stepPose;      // where it stood after the last step
+  btCollisionObject object;  // used in mode Own
 };
 
 // Bullet's side of one body. Kinematic bodies only mark their colliders; dynamic ones own a
@@ -74,6 +82,7 @@ struct BodyProxy {
   Handle handle;
   bool dynamic = false;
   bool inWorld = false;
+  std::int64_t movedStamp = -1;
   bool shapeDirty = true;
   bool childMoved = false;
   float mass = 0;
@@ -173,10 +182,11 @@ struct PhysicsWorld::Impl {
 
   std::int64_t steps = 0;
   std::int64_t syncStamp = 0;
-  std::vector<std::int64_t> movedAt;  // by transform slot: the sync that saw it moved
+  bool forStep = false;  // the sync before a step (else one for a query between steps)
   std::uint64_t bodyVersion = ~std::uint64_t{0};
   unsigned matrixVersion = 0;
   int objects = 0;
+  int triggers = 0;  // trigger colliders in the world
 
   std::vector<ColliderProxy*> awake, movedThisStep;
   std::vector<Pair> candidates, touching, previous, enters;
@@ -198,14 +208,20 @@ struct PhysicsWorld::Impl {
 
   // ---- bookkeeping -------------------------------------------------------------------------
 
-  bool moved(Transform& t) {
-    size_t i = t.handle().index;
-    if (i >= movedAt.size()) movedAt.resize(std::max(i + 1, movedAt.size() * 2), -1);
-    if (t.consumeMoved()) {
-      movedAt[i] = syncStamp;
-      return true;
+  // Whether code moved `t` since the last sync. The mark is read once, so whoever reads it
+  // first passes it on to the other colliders and the body on the same object.
+  bool moved(Transform& t, std::int64_t seen) {
+    if (seen == syncStamp) return true;
+    if (!t.consumeMoved()) return false;
+    for (const auto& comp : t.sceneObject().components()) {
+      const std::type_info& type = typeid(*comp);  // exact types: cheaper than dynamic_cast
+      if (type == typeid(BoxCollider) || type == typeid(SphereCollider)) {
+        if (auto* p = static_cast<ColliderProxy*>(static_cast<Collider*>(comp.get())->backend)) p->movedStamp = syncStamp;
+      } else if (type == typeid(PhysicsBody)) {
+        if (auto* p = static_cast<BodyProxy*>(static_cast<PhysicsBody*>(comp.get())->backend)) p->movedStamp = syncStamp;
+      }
     }
-    return movedAt[i] == syncStamp;
+    return true;
   }
 
   void wake(ColliderProxy& p) {
@@ -232,25 +248,23 @@ struct PhysicsWorld::Impl {
     if (!force && c.shapeVersion == p.shapeVersion && s == p.scale) return false;
     p.shapeVersion = c.shapeVersion;
     p.scale = s;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-      if (!p.shape || !p.isBox) {
-        p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-        p.isBox = true;
-      }
-      Vec3 full = glm::max(glm::abs(box->size()) * s, Vec3(kMinExtent));
+    if (p.isBox) {
+      auto& box = static_cast<const BoxCollider&>(c);
+      if (!p.shape) p.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+      Vec3 full = glm::abs(box.size()) * s;
+      for (int i = 0; i < 3; ++i) full[i] = std::isfinite(full[i]) ? std::max(full[i], kMinExtent) : kMinExtent;
       p.shape->setLocalScaling(toBt(full));
       p.shape->setMargin(std::min(0.04f, 0.1f * minOf(full)));  // keeps the outer size exact
-      p.minSize = minOf(full);
+      p.size = full;
     } else {
       auto& sphere = static_cast<const SphereCollider&>(c);
-      if (!p.shape || p.isBox) {
-        p.shape = std::make_unique<btSphereShape>(1.0f);
-        p.isBox = false;
-      }
-      float r = std::max(std::fabs(sphere.radius()) * maxOf(s), kMinExtent);
+      if (!p.shape) p.shape = std::make_unique<btSphereShape>(1.0f);
+      float r = std::fabs(sphere.radius()) * maxOf(s);
+      r = std::isfinite(r) ? std::max(r, kMinExtent) : kMinExtent;
       static_cast<btSphereShape&>(*p.shape).setUnscaledRadius(r);
-      p.minSize = 2 * r;
+      p.size = Vec3(2 * r);
     }
+    p.minSize = minOf(p.size);
     if (p.mode == ColliderProxy::Mode::Own) p.object.setCollisionShape(p.shape.get());
     if (p.mode == ColliderProxy::Mode::Child) p.body->shapeDirty = true;
     return true;
@@ -262,7 +276,8 @@ struct PhysicsWorld::Impl {
       return;
     }
     p.object.setWorldTransform(colliderPose(*p.collider));
-    world.updateSingleAabb(&p.object);
+    // An awake object gets its bounds from the step itself; a query needs them now.
+    if (!forStep) world.updateSingleAabb(&p.object);
     wake(p);
   }
 
@@ -285,6 +300,7 @@ struct PhysicsWorld::Impl {
     p.object.forceActivationState(ACTIVE_TAG);
     world.addCollisionObject(&p.object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     ++objects;
+    triggers += p.trigger;
     if (p.follows) p.body->followers.push_back(&p);
     wake(p);
   }
@@ -293,6 +309,7 @@ struct PhysicsWorld::Impl {
     if (p.mode == ColliderProxy::Mode::Own) {
       world.removeCollisionObject(&p.object);
       --objects;
+      triggers -= p.trigger;
       if (p.follows) std::erase(p.body->followers, &p);
     } else if (p.mode == ColliderProxy::Mode::Child) {
       std::erase(p.body->children, &p);
@@ -418,11 +435,19 @@ struct PhysicsWorld::Impl {
         p = new ColliderProxy;
         p->collider = c;
         p->handle = c->handle();
+        p->isBox = dynamic_cast<BoxCollider*>(c) != nullptr;
         c->backend = p;
       }
-      bool mv = moved(c->transform());
+      Transform& t = c->transform();
+      bool mv = moved(t, p->movedStamp);
       BodyProxy* body = p->body;
-      if (mv || bodiesChanged || p->mode == ColliderProxy::Mode::Out) body = bodyProxyFor(c->attachedBody());
+      // Its body changes only with the set of bodies or with its place in the hierarchy.
+      if (bodiesChanged || p->mode == ColliderProxy::Mode::Out ||
+          (mv && (t.parent() != p->parentSeen || (t.parent() && &t.root() != p->rootSeen)))) {
+        body = bodyProxyFor(c->attachedBody());
+        p->parentSeen = t.parent();
+        p->rootSeen = &t.root();
+      }
       int layer = std::clamp(o.layer, 0, Physics::kLayerCount - 1);
       bool dynamicBody = body && body->dynamic;
       auto want = dynamicBody && !c->isTrigger ? ColliderProxy::Mode::Child : ColliderProxy::Mode::Own;
@@ -433,12 +458,15 @@ struct PhysicsWorld::Impl {
         p->trigger = c->isTrigger;
         p->layer = layer;
         p->follows = follows;
+        p->center = c->center;
         updateShape(*p, *c, true);
         putIn(*p, want);
         continue;
       }
       bool reshaped = (mv || c->shapeVersion != p->shapeVersion) && updateShape(*p, *c, false);
-      if (mv || reshaped) pushPose(*p);
+      bool recentred = c->center != p->center;
+      p->center = c->center;
+      if (mv || reshaped || recentred) pushPose(*p);
     }
 
     // 3. Dynamic bodies: shape, and moves made by code.
@@ -449,7 +477,7 @@ struct PhysicsWorld::Impl {
         removeRigid(*p);
         continue;
       }
-      bool mv = moved(b->transform());
+      bool mv = moved(b->transform(), p->movedStamp);
       if (p->shapeDirty || !p->inWorld || b->mass != p->mass) {
         rebuildBody(*p);
         continue;
@@ -457,7 +485,7 @@ struct PhysicsWorld::Impl {
       if (mv) {
         p->rigid->setWorldTransform(bodyPose(*b));
         p->rigid->setInterpolationWorldTransform(bodyPose(*b));
-        world.updateSingleAabb(p->rigid.get());
+        if (!forStep) world.updateSingleAabb(p->rigid.get());
       }
       if (p->childMoved) {
         btTransform inverse = bodyPose(*b).inverse();
@@ -503,9 +531,22 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // How far the volume of `p` reaches along the unit direction `d`, world units.
+  static float extentAlong(const ColliderProxy& p, const btTransform& pose, const btVector3& d) {
+    if (!p.isBox) return p.size.x;
+    const btMatrix3x3& r = pose.getBasis();
+    return std::fabs(d.dot(r.getColumn(0))) * p.size.x + std::fabs(d.dot(r.getColumn(1))) * p.size.y +
+           std::fabs(d.dot(r.getColumn(2))) * p.size.z;
+  }
+
+  // A volume that moved less than half its own length along the way overlapped every volume it
+  // crossed at one step or the next; a longer move is swept.
   void sweep(ColliderProxy& p, const btTransform& to) {
     if (!p.hasStepPose || !p.body) return;
-    if ((to.getOrigin() - p.stepPose.getOrigin()).length() <= 0.5f * p.minSize) return;
+    if (!p.trigger && triggers == 0) return;  // a solid volume only enters triggers
+    btVector3 move = to.getOrigin() - p.stepPose.getOrigin();
+    btScalar distance = move.length();
+    if (distance <= 0 || distance <= 0.5f * extentAlong(p, p.stepPose, move / distance)) return;
     SweepHits hits;
     hits.impl = this;
     hits.self = &p;
@@ -617,7 +658,9 @@ struct PhysicsWorld::Impl {
   }
 
   void step(float dt) {
+    forStep = true;
     sync();
+    forStep = false;
     prepareBodies(dt);
     movedThisStep.swap(awake);
     awake.clear();

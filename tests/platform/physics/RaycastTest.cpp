@@ -28,6 +28,15 @@ TEST_F(RaycastTest, FindsTheNearestColliderWithPointNormalAndDistance) {
   EXPECT_NEAR(hit.point.z, -1, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
 
+  // The volume sits at its centre, in object space (scaled and turned with the object).
+  auto* nearBox = near.getComponent<BoxCollider>();
+  near.transform().setLocalScale({1, 1, 2});
+  nearBox->center = {0, 0, -1};
+  ASSERT_TRUE(Physics::raycast(forward, 100, hit));
+  EXPECT_NEAR(hit.point.z, -4, 1e-3f);
+  nearBox->center = Vec3(0);
+  near.transform().setLocalScale(Vec3(1));
+
   near.layer = 5;
   EXPECT_EQ(hitBy(forward, 100, ~(1u << 5)), far.getComponent<Collider>());
   EXPECT_EQ(hitBy(forward, 8.5f), nullptr);  // out of reach

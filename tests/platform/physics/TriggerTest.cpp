@@ -200,6 +200,40 @@ TEST_F(TriggerTest, AHookThatDeactivatesItsObjectEndsItsOtherPairsOfTheStep) {
   EXPECT_FALSE(bullet.activeSelf());
 }
 
+TEST_F(TriggerTest, AHookMayDestroyTheOtherObjectAtOnce) {
+  struct Crush : SceneBehaviour {
+    void onVolumeEntered(Collider& other) override { destroyNow(other.sceneObject()); }
+  };
+  SceneObject& press = makeBox("press", {0, 0, 0}, Vec3(4), true);
+  journal(press);
+  press.addComponent<Crush>();
+  SceneObject& a = mover({-1, 0, 0});
+  SceneObject& b = mover({1, 0, 0});
+  Ref<SceneObject> ra(a), rb(b);
+  step();
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rb);
+  // The press heard of each once. (Whether a mover heard of the press first depends on which
+  // side of its pair goes first; once it is gone it hears nothing.)
+  EXPECT_EQ(countOf(entries, "press<mover"), 2);
+  step();
+}
+
+TEST_F(TriggerTest, ATriggerOnADynamicBodyRidesWithIt) {
+  makeBox("ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+  SceneObject& crate = makeBox("crate", {0, 3, 0}, Vec3(1), false);
+  crate.addComponent<PhysicsBody>();
+  SceneObject& sensor = SceneObject::createChild(crate, "sensor");
+  sensor.transform().setLocalPosition({0, -0.6f, 0});
+  addBox(sensor, {0.5f, 0.4f, 0.5f}, true);
+  journal(sensor);
+  step(20);
+  EXPECT_TRUE(entries.empty());
+  step(60);  // it has fallen and rests on the ground, its sensor sunk into it
+  EXPECT_THAT(entries, UnorderedElementsAre("sensor<ground"));
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(TriggerTest, AVolumeJitteringAtTheSurfaceEntersOnce) {
   // A resting body trembles by a hair: its distance to the surface goes from just inside to
   // just outside and back. It entered once and stays in while the contact lasts.
