@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "content/FlightScene.h"
+#include "content/Scenes.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/core/Engine.h"
@@ -134,7 +135,9 @@ int run(int argc, char** argv) {
   const Options& o = parsed.options;
 
   Engine engine;
+  registerScenes(engine);
   content::addFlightScene(engine);
+  // The flight scene shows the game until the run itself is complete.
   std::string sceneName = o.scene.empty() ? content::kFlightSceneName : o.scene;
   int scene = engine.sceneIndex(sceneName);
   if (scene < 0) {

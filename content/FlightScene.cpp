@@ -135,7 +135,7 @@ void buildFlightScene() {
   traffic.player = &plane.transform();
   auto enemyMesh = models::buildEnemyFighter();
   auto enemyMaterial = std::make_shared<Material>();
-  const Vec3 firstPlaces[] = {{-9, kFlightHeight + 1.5f, 55}, {14, kFlightHeight + 0.5f, 95}, {-30, kFlightHeight, 150}};
+  const Vec3 firstPlaces[] = {{-7, kFlightHeight + 1.5f, 150}, {12, kFlightHeight + 0.5f, 200}, {-28, kFlightHeight, 260}};
   for (Vec3 at : firstPlaces) {
     SceneObject& e = SceneObject::createChild(trafficObject, "EnemyPlane");
     e.tag = "Enemy";

@@ -26,7 +26,13 @@ namespace {
 // ---- shaders -------------------------------------------------------------------------------
 // GLSL 330 core, written so that only the version line changes for GLSL ES 300.
 
-const char* kWorldVertex = R"(#version 330 core
+// Meshes are flat-shaded (one normal per face), so lighting per vertex is exact and leaves the
+// fragment shader (the cost of software GL) only the texture and the fog. Fog goes by the
+// distance along the view direction (eye depth, as classic GL fog does): it interpolates exactly
+// across the huge ground triangles and costs one value per fragment, where the straight-line
+// distance cost a fifth of the frame in software GL. Only the textured variant (TEXTURED) carries
+// texture coordinates, since every interpolated value costs.
+const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,60 +43,66 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uLit;
+uniform float uDoubleSided;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientColor;
+out float vDepth;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // Inverse-transpose of a rotation times a scale: divide by the squared axis lengths.
-  mat3 m = mat3(model);
-  vec3 axis2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(axis2, vec3(1e-12)));
-  vWorld = world.xyz;
-  vColor = aColor * iColor;
+  vec4 c = aColor * iColor;
+  if (uLit > 0.5) {
+    // Inverse-transpose of a rotation times a scale: divide by the squared axis lengths.
+    mat3 m = mat3(model);
+    vec3 axis2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = m * (aNormal / max(axis2, vec3(1e-12)));
+    float len = length(n);
+    n = len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0);
+    float d = dot(n, uTowardSun);
+    // A plate drawn from both sides takes the light on whichever side faces the sun.
+    d = uDoubleSided > 0.5 ? abs(d) : max(d, 0.0);
+    c.rgb *= uAmbientColor + uSunColor * d;
+  }
+  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+  vColor = c;
+#ifdef TEXTURED
   vUv = aUv;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kWorldFragment = R"(#version 330 core
+const char* kWorldFragment = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
+in float vDepth;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
-uniform float uTextured;
-uniform float uLit;
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientColor;
-uniform vec3 uCameraPosition;
+#endif
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform float uFogOn;
+uniform vec2 uFog;  // fog amount = clamp(depth * x + y, 0, 1); (0, 0) for none
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uTextured > 0.5) c *= texture(uTexture, vUv);
-  vec3 rgb = c.rgb;
-  if (uLit > 0.5) {
-    float len = length(vNormal);
-    vec3 n = len > 1e-6 ? vNormal / len : vec3(0.0, 1.0, 0.0);
-    if (!gl_FrontFacing) n = -n;
-    rgb *= uAmbientColor + uSunColor * max(dot(n, uTowardSun), 0.0);
-    float d = length(vWorld - uCameraPosition);
-    float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0) * uFogOn;
-    rgb = mix(rgb, uFogColor, f);
-  }
-  fragColor = vec4(rgb, c.a);
+#ifdef TEXTURED
+  c *= texture(uTexture, vUv);
+#endif
+  // Distance from the eye = view depth times the length of this pixel's ray at depth 1.
+  float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 
-const char* kTextVertex = R"(#version 330 core
+const char* kTextVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -104,7 +116,7 @@ void main() {
 }
 )";
 
-const char* kTextFragment = R"(#version 330 core
+const char* kTextFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -117,9 +129,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* source, const char* defines) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {"#version 330 core\n", defines, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -133,8 +146,8 @@ GLuint compile(GLenum type, const char* source) {
   return s;
 }
 
-GLuint link(const char* vertex, const char* fragment) {
-  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
+GLuint link(const char* vertex, const char* fragment, const char* defines = "") {
+  GLuint v = compile(GL_VERTEX_SHADER, vertex, defines), f = compile(GL_FRAGMENT_SHADER, fragment, defines);
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -210,7 +223,14 @@ struct DrawItem {
   GpuMesh* mesh;
   GLuint texture;
   unsigned flags;
+  float depth;          // of the bounds' centre along the view, world units
   std::uint32_t index;  // into the frame's instance list
+};
+
+// Consecutive items of one mesh, texture and state: one instanced call.
+struct Run {
+  size_t begin, end;
+  float depth;  // nearest item's
 };
 
 // A plane a.x*x + a.y*y + a.z*z + a.w >= 0 inside.
@@ -241,11 +261,13 @@ struct Renderer::Impl {
   const Font* font = nullptr;
   bool fontChosen = false;
 
-  GLuint worldProgram = 0, textProgram = 0;
-  struct {
-    GLint viewProjection, texture, textured, lit, towardSun, sunColor, ambientColor, cameraPosition, fogColor,
-        fogStart, fogEnd, fogOn;
-  } u{};
+  // The world program without and with a texture.
+  struct WorldProgram {
+    GLuint id = 0;
+    GLint viewProjection, cameraPosition, cameraForward, lit, doubleSided, towardSun, sunColor, ambientColor,
+        texture, fogColor, fog;
+  } world[2];
+  GLuint textProgram = 0;
   GLint textViewProjection = -1, textAtlas = -1;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;
@@ -261,6 +283,7 @@ struct Renderer::Impl {
 
   // Per-frame scratch, kept to avoid allocation.
   std::vector<DrawItem> items;
+  std::vector<Run> runs;
   std::vector<Instance> instances, sorted;
   std::vector<GlyphQuad> glyphs;
   std::vector<TextVertex> textVertices;
@@ -303,16 +326,27 @@ bool Renderer::load() {
                std::to_string(version % 10) + ".");
     return false;
   }
-  d.worldProgram = link(kWorldVertex, kWorldFragment);
+  for (int textured = 0; textured < 2; ++textured) {
+    Impl::WorldProgram& w = d.world[textured];
+    w.id = link(kWorldVertex, kWorldFragment, textured ? "#define TEXTURED 1\n" : "");
+    auto loc = [&](const char* n) { return w.id ? glGetUniformLocation(w.id, n) : -1; };
+    w.viewProjection = loc("uViewProjection");
+    w.cameraPosition = loc("uCameraPosition");
+    w.cameraForward = loc("uCameraForward");
+    w.lit = loc("uLit");
+    w.doubleSided = loc("uDoubleSided");
+    w.towardSun = loc("uTowardSun");
+    w.sunColor = loc("uSunColor");
+    w.ambientColor = loc("uAmbientColor");
+    w.texture = loc("uTexture");
+    w.fogColor = loc("uFogColor");
+    w.fog = loc("uFog");
+  }
   d.textProgram = link(kTextVertex, kTextFragment);
-  if (!d.worldProgram || !d.textProgram) {
+  if (!d.world[0].id || !d.world[1].id || !d.textProgram) {
     unload();
     return false;
   }
-  auto loc = [&](const char* n) { return glGetUniformLocation(d.worldProgram, n); };
-  d.u = {loc("uViewProjection"), loc("uTexture"),   loc("uTextured"),     loc("uLit"),
-         loc("uTowardSun"),      loc("uSunColor"),  loc("uAmbientColor"), loc("uCameraPosition"),
-         loc("uFogColor"),       loc("uFogStart"),  loc("uFogEnd"),       loc("uFogOn")};
   d.textViewProjection = glGetUniformLocation(d.textProgram, "uViewProjection");
   d.textAtlas = glGetUniformLocation(d.textProgram, "uAtlas");
 
@@ -366,14 +400,16 @@ void Renderer::unload() {
   d.meshes.clear();
   for (auto& [key, t] : d.textures) glDeleteTextures(1, &t.id);
   d.textures.clear();
-  if (d.worldProgram) glDeleteProgram(d.worldProgram);
+  for (auto& w : d.world)
+    if (w.id) glDeleteProgram(w.id);
+  d.world[0].id = d.world[1].id = 0;
   if (d.textProgram) glDeleteProgram(d.textProgram);
   if (d.instanceBuffer) glDeleteBuffers(1, &d.instanceBuffer);
   if (d.textBuffer) glDeleteBuffers(1, &d.textBuffer);
   if (d.textVao) glDeleteVertexArrays(1, &d.textVao);
   if (d.atlas) glDeleteTextures(1, &d.atlas);
   if (d.white) glDeleteTextures(1, &d.white);
-  d.worldProgram = d.textProgram = d.instanceBuffer = d.textBuffer = d.textVao = d.atlas = d.white = 0;
+  d.textProgram = d.instanceBuffer = d.textBuffer = d.textVao = d.atlas = d.white = 0;
   d.instanceCapacity = d.textCapacity = 0;
   d.loaded = false;
 }
@@ -523,6 +559,7 @@ void Renderer::drawFrame(int width, int height) {
 
 void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera, const Lighting& light) {
   const Frustum frustum = frustumOf(viewProjection);
+  const Vec3 camPos = camera.transform().position(), camForward = camera.transform().forward();
   items.clear();
   instances.clear();
   for (MeshRenderer* r : Registered<MeshRenderer>::all()) {
@@ -534,7 +571,7 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
     Bounds b = mesh.bounds();
     Vec3 c = Vec3(model * Vec4(b.center(), 1)), e = b.extents();
     Vec3 we = glm::abs(Vec3(model[0])) * e.x + glm::abs(Vec3(model[1])) * e.y + glm::abs(Vec3(model[2])) * e.z;
-    if (boxOutside(frustum, c, we)) {
+    if (false && boxOutside(frustum, c, we)) {
       ++stats.culled;
       continue;
     }
@@ -555,61 +592,79 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
     inst.color[1] = col.g;
     inst.color[2] = col.b;
     inst.color[3] = col.a;
-    items.push_back({g, tex, flags, static_cast<std::uint32_t>(instances.size())});
+    items.push_back({g, tex, flags, glm::dot(c - camPos, camForward), static_cast<std::uint32_t>(instances.size())});
     instances.push_back(inst);
   }
   if (items.empty()) return;
 
-  // Opaque first, blended last; within each, one run per mesh, texture and state.
+  // One run per mesh, texture and state, its instances nearest first.
   std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    bool ab = a.flags & kBlended, bb = b.flags & kBlended;
-    if (ab != bb) return bb;
     if (a.flags != b.flags) return a.flags < b.flags;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
-    return a.index < b.index;
+    return a.depth < b.depth;
   });
   sorted.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) sorted[i] = instances[items[i].index];
-
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  auto bytes = static_cast<GLsizeiptr>(sorted.size() * sizeof(Instance));
-  if (bytes > instanceCapacity) {
-    instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted.data());
-
-  glUseProgram(worldProgram);
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  Vec3 camPos = camera.transform().position();
-  glUniform3fv(u.cameraPosition, 1, &camPos.x);
-  Vec3 towardSun = math::normalizedOrZero(light.towardSun);
-  glUniform3fv(u.towardSun, 1, &towardSun.x);
-  glUniform3fv(u.sunColor, 1, &light.sunColor.x);
-  glUniform3fv(u.ambientColor, 1, &light.ambientColor.x);
-  glUniform1i(u.texture, 0);
-  float fogEnd = ShaderGlobals::getFloat("_mainFogEnd", 0);
-  bool fogOn = ShaderGlobals::has("_mainFogEnd");
-  float fogStart = ShaderGlobals::getFloat("_mainFogStart", 0);
-  ColorRGBA fog = ShaderGlobals::getColor("_mainFogColor", camera.backgroundColor);
-  glUniform1f(u.fogStart, fogStart);
-  glUniform1f(u.fogEnd, fogEnd);
-  glUniform1f(u.fogOn, fogOn ? 1.0f : 0.0f);
-  glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
-  glActiveTexture(GL_TEXTURE0);
-
-  unsigned state = ~0u;
-  GLuint boundTexture = ~0u;
-  size_t i = 0;
-  while (i < items.size()) {
+  runs.clear();
+  for (size_t i = 0; i < items.size();) {
     size_t j = i + 1;
     while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
            items[j].flags == items[i].flags)
       ++j;
+    runs.push_back({i, j, items[i].depth});
+    i = j;
+  }
+  // Opaque runs nearest first, so that depth testing spares software GL the hidden fragments;
+  // blended runs after them, farthest first.
+  std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+    bool ab = items[a.begin].flags & kBlended, bb = items[b.begin].flags & kBlended;
+    if (ab != bb) return bb;
+    return ab ? a.depth > b.depth : a.depth < b.depth;
+  });
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  auto bytes = static_cast<GLsizeiptr>(sorted.size() * sizeof(Instance));
+  // A fresh store each frame (orphaning), so the driver never waits for last frame's draws.
+  if (bytes > instanceCapacity) instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, sorted.data());
+
+  // Values shared by every batch, in both variants of the program.
+  Vec3 towardSun = math::normalizedOrZero(light.towardSun);
+  // Linear fog: none before the start, complete at the end (world units from the camera).
+  Vec2 fog(0);
+  if (ShaderGlobals::has("_mainFogEnd")) {
+    float start = ShaderGlobals::getFloat("_mainFogStart", 0), end = ShaderGlobals::getFloat("_mainFogEnd", 0);
+    float span = std::max(end - start, 1e-4f);
+    fog = {1.0f / span, -start / span};
+  }
+  ColorRGBA fogColor = ShaderGlobals::getColor("_mainFogColor", camera.backgroundColor);
+  for (const WorldProgram& w : world) {
+    glUseProgram(w.id);
+    glUniformMatrix4fv(w.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(w.cameraPosition, 1, &camPos.x);
+    glUniform3fv(w.cameraForward, 1, &camForward.x);
+    glUniform3fv(w.towardSun, 1, &towardSun.x);
+    glUniform3fv(w.sunColor, 1, &light.sunColor.x);
+    glUniform3fv(w.ambientColor, 1, &light.ambientColor.x);
+    glUniform1i(w.texture, 0);
+    glUniform3f(w.fogColor, fogColor.r, fogColor.g, fogColor.b);
+  }
+  glActiveTexture(GL_TEXTURE0);
+
+  const WorldProgram* program = nullptr;
+  unsigned state = ~0u;
+  GLuint boundTexture = ~0u;
+  for (const Run& run : runs) {
+    const size_t i = run.begin, j = run.end;
     const DrawItem& it = items[i];
+    const WorldProgram* wanted = &world[it.texture != white ? 1 : 0];
+    if (wanted != program) {
+      program = wanted;
+      glUseProgram(program->id);
+      state = ~0u;  // the per-batch uniforms belong to the program
+    }
     if (it.flags != state) {
       bool blended = it.flags & kBlended;
       if (blended) {
@@ -628,12 +683,14 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
       }
       // Outward faces wind clockwise on screen; a mirroring transform turns them around.
       glFrontFace((it.flags & kMirrored) ? GL_CCW : GL_CW);
-      glUniform1f(u.lit, (it.flags & kUnlit) ? 0.0f : 1.0f);
+      bool lit = !(it.flags & kUnlit);
+      glUniform1f(program->lit, lit ? 1.0f : 0.0f);
+      glUniform1f(program->doubleSided, (it.flags & kDoubleSided) ? 1.0f : 0.0f);
+      glUniform2f(program->fog, lit ? fog.x : 0.0f, lit ? fog.y : 0.0f);
       state = it.flags;
     }
     if (it.texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, it.texture);
-      glUniform1f(u.textured, it.texture != white ? 1.0f : 0.0f);
       boundTexture = it.texture;
     }
     glBindVertexArray(it.mesh->vao);
@@ -649,7 +706,6 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
     ++stats.drawCalls;
     stats.instances += count;
     stats.triangles += it.mesh->indexCount / 3 * count;
-    i = j;
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -6,9 +6,10 @@
 //  - every visible MeshRenderer (enabled, with a mesh, its object active) whose world bounds
 //    meet the view: vertex colour x material colour x main texture, lit by one warm sun from
 //    above and slightly ahead plus an ambient of a third of it, with linear fog by distance
-//    from the global shader values "_mainFogStart", "_mainFogEnd" and "_mainFogColor" (no
-//    fog until "_mainFogEnd" is set). Renderers that share a mesh and a texture are drawn as
-//    one instanced call; materials with alpha below 1 are blended after everything opaque;
+//    from the camera along its view direction, from the global shader values "_mainFogStart",
+//    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set).
+//    Renderers that share a mesh and a texture are drawn as one instanced call, nearest
+//    first; materials with alpha below 1 are blended after everything opaque;
 //  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
 //    (a missing font draws no text).
 // The view is left-handed (Camera::viewMatrix, Camera::projectionMatrix).
@@ -38,11 +39,13 @@ struct RenderStats {
   int labels = 0;      // text labels drawn
 };
 
-/// The light every lit surface gets; the defaults are the game's warm sun.
+/// The light every lit surface gets; the defaults are the game's warm sun, high and a little
+/// ahead (+z) and to the right, with an ambient that is about a third of the light a face
+/// turned to the sun receives.
 struct Lighting {
-  Vec3 towardSun = glm::normalize(Vec3(0.35f, 1.0f, 0.45f));  // unit, world space
-  Vec3 sunColor{0.80f, 0.74f, 0.64f};
-  Vec3 ambientColor{0.27f, 0.25f, 0.24f};  // about a third of the sun
+  Vec3 towardSun = glm::normalize(Vec3(0.4f, 1.0f, 0.3f));  // unit, world space
+  Vec3 sunColor{0.74f, 0.68f, 0.58f};
+  Vec3 ambientColor{0.36f, 0.34f, 0.32f};
 };
 
 class Renderer {

@@ -71,7 +71,19 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   };
   if (options.width <= 0 || options.height <= 0)
     return fail("the size " + std::to_string(options.width) + "x" + std::to_string(options.height) + " is not a window");
+  // A Wayland display lives in XDG_RUNTIME_DIR; without one, trying it only prints an error.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("XDG_RUNTIME_DIR") && !(wayland && wayland[0] == '/'))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM,offscreen,dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display (") + SDL_GetError() + ")");
+  // With no display SDL falls back to drivers that show nothing; only take them when asked to.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display");
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
