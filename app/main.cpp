@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "content/FlightScene.h"
@@ -27,6 +28,7 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void onSignal(int) { g_interrupted = 1; }
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;  // seconds
+constexpr float kShortestFrame = 1.0f / 120.0f;  // seconds, when the display does not pace frames
 
 // Takes the screenshot once the run reaches its time.
 struct Screenshot {
@@ -119,6 +121,7 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
     engine.frame(dt);
     if (shoot) shot.take(*window);
     window->present();
+    if (!window->vsync()) std::this_thread::sleep_until(now + std::chrono::duration<float>(kShortestFrame));
   }
 
   Audio::installDevice(nullptr);
@@ -156,6 +159,11 @@ int run(int argc, char** argv) {
   Screenshot shot{o.screenshot, o.screenshotAt};
   engine.loadSceneNow(scene);
   int code = o.headless ? runHeadless(engine, o, shot) : runWindow(engine, o, shot);
+  if (code == 0 && !shot.path.empty() && !shot.taken) {
+    std::fprintf(stderr, "contrail: the run ended at %.2f s, before the screenshot at %.2f s\n", engine.time(),
+                 shot.at);
+    code = 1;
+  }
   if (o.headless) {
     std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s\n",
                 engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.time(),

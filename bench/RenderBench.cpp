@@ -1,22 +1,49 @@
-// Whole frames of the flight scene drawn at 1280x720 through EGL (the same software GL a
-// desktop without a GPU uses): game logic, the render step and the wait for the GPU to finish.
+// Whole frames drawn at 1280x720 through EGL (the same software GL a desktop without a GPU
+// uses): game logic, the render step and the wait for the GPU to finish. The flight scene as a
+// player sees it, and a field of N lit cubes that measures what instancing holds.
 // Counters: frames per second, milliseconds per frame, GL draw calls and mesh instances drawn
 // per frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "content/FlightScene.h"
+#include "content/models/Primitives.h"
 #include "framework/KesTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/Renderer.h"
 #include "world/MQ_MapDecentralized.h"
 
 namespace contrail {
 namespace {
+
+// Times frames of `engine` drawn into `surface` and reports them as counters.
+void timeFrames(benchmark::State& state, Engine& engine, OffscreenSurface& surface, RenderSystem& render) {
+  long long drawCalls = 0, instances = 0, triangles = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine.frame(1.0f / 60.0f);
+    surface.finish();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    drawCalls += render.stats().drawCalls;
+    instances += render.stats().instances;
+    triangles += render.stats().triangles;
+  }
+  auto frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = frames / seconds;
+  state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
+  state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
+  state.counters["instances"] = static_cast<double>(instances) / frames;
+  state.counters["triangles"] = static_cast<double>(triangles) / frames;
+}
 
 void BM_FlightSceneFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -45,28 +72,54 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   render.drawing = true;
   engine.frame(1.0f / 60.0f);
   surface->finish();
-
-  long long drawCalls = 0, instances = 0, triangles = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    engine.frame(1.0f / 60.0f);
-    surface->finish();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    drawCalls += render.stats().drawCalls;
-    instances += render.stats().instances;
-    triangles += render.stats().triangles;
-  }
-  auto frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = frames / seconds;
-  state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
-  state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
-  state.counters["instances"] = static_cast<double>(instances) / frames;
-  state.counters["triangles"] = static_cast<double>(triangles) / frames;
+  timeFrames(state, engine, *surface, render);
   render.detach();
   engine.removeModule(render);
 }
 BENCHMARK(BM_FlightSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_InstancedCubes(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::string why;
+  auto surface = OffscreenSurface::create(1280, 720, &why);
+  if (!surface) {
+    state.SkipWithError(("no offscreen GL context: " + why).c_str());
+    return;
+  }
+  Engine engine;
+  engine.addScene("Cubes", [] {});
+  engine.loadSceneNow(0);
+  SceneObject& cam = SceneObject::create("Main Camera");
+  cam.addComponent<Camera>();
+  cam.transform().setPosition({0, 30, -40});
+  cam.transform().lookAt({0, 0, 60});
+  models::MeshBuilder b("cube");
+  b.box(Vec3(0), Vec3(1), ColorRGBA{0.8f, 0.6f, 0.4f, 1}, ColorRGBA{0.5f, 0.8f, 0.4f, 1});
+  MeshPtr cube = b.build();
+  auto material = std::make_shared<Material>();
+  // A grid in front of the camera, every cube in view.
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = SceneObject::create("Cube");
+    o.transform().setPosition({(i % side - side / 2) * 2.5f, 0, (i / side) * 2.5f});
+    o.transform().setEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = cube;
+    r.setSharedMaterial(material);
+  }
+  RenderSystem render;
+  if (!render.attach(*surface)) {
+    state.SkipWithError("the renderer did not start");
+    return;
+  }
+  engine.addModule(render);
+  engine.frame(1.0f / 60.0f);
+  surface->finish();
+  timeFrames(state, engine, *surface, render);
+  render.detach();
+  engine.removeModule(render);
+}
+BENCHMARK(BM_InstancedCubes)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace contrail

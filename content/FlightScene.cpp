@@ -1,7 +1,9 @@
 #include "content/FlightScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "content/models/Aircraft.h"
 #include "content/sounds/Sounds.h"
@@ -62,41 +64,56 @@ class FlightDemoTraffic : public SceneBehaviour {
   }
 };
 
-// The distance flown, read off the plane, at the top right of the view.
-class FlightDemoDistance : public SceneBehaviour {
+// The two lines of text at the top of the view: the distance flown, read off the plane, and a
+// hint. They stay in the top corners whatever the window's shape.
+class FlightDemoHud : public SceneBehaviour {
  public:
   Ref<Transform> player;
-  Ref<TextLabel> label, shadow;
+  Ref<TextLabel> distance, distanceShadow, hint, hintShadow;
+  float depth = 2.0f;    // world units in front of the camera
+  float margin = 0.08f;  // world units from the edges of the view at that depth
   int shown = -1;
-  void onFrame() override {
-    Transform* p = player.get();
-    if (!p) return;
-    // The run's distance grows by 0.01 per world unit flown.
-    int d = static_cast<int>(std::max(0.0f, p->position().z) * 0.01f);
-    if (d == shown) return;
-    shown = d;
-    std::string text = "Distance " + std::to_string(d);
-    if (label) label->text = text;
-    if (shadow) shadow->text = text;
+
+  void onLateFrame() override {
+    Camera* cam = sceneObject().getComponent<Camera>();
+    if (!cam) return;
+    float aspect = Input::screenHeight() > 0 ? static_cast<float>(Input::screenWidth()) / Input::screenHeight() : 1.0f;
+    float halfHeight = depth * std::tan(cam->fieldOfView * 0.5f * math::kDegToRad);
+    float x = halfHeight * aspect - margin, y = halfHeight - margin;
+    place(hint, hintShadow, {-x, y, depth});
+    place(distance, distanceShadow, {x, y, depth});
+    if (Transform* p = player.get()) {
+      // The run's distance grows by 0.01 per world unit flown.
+      int d = static_cast<int>(std::max(0.0f, p->position().z) * 0.01f);
+      if (d != shown) {
+        shown = d;
+        std::string text = "Distance " + std::to_string(d);
+        if (distance) distance->text = text;
+        if (distanceShadow) distanceShadow->text = text;
+      }
+    }
+  }
+
+ private:
+  static void place(const Ref<TextLabel>& label, const Ref<TextLabel>& shadow, Vec3 at) {
+    if (label) label->transform().setLocalPosition(at);
+    if (shadow) shadow->transform().setLocalPosition(at + Vec3(0.006f, -0.006f, 0.002f));
   }
 };
 
 // A line of white text with a dark copy just behind it, so it reads over bright ground.
-TextLabel& hudText(Transform& camera, const std::string& name, Vec3 at, float size, TextLabel::Anchor anchor,
-                   TextLabel** shadowOut = nullptr) {
+std::pair<TextLabel*, TextLabel*> hudText(Transform& camera, const std::string& name, float size,
+                                          TextLabel::Anchor anchor) {
   SceneObject& shadow = SceneObject::createChild(camera.sceneObject(), name + "Shadow");
-  shadow.transform().setLocalPosition(at + Vec3(0.006f, -0.006f, 0.002f));
   auto& s = shadow.addComponent<TextLabel>();
   s.color = {0.10f, 0.08f, 0.07f, 0.75f};
   s.characterSize = size;
   s.anchor = anchor;
   SceneObject& o = SceneObject::createChild(camera.sceneObject(), name);
-  o.transform().setLocalPosition(at);
   auto& l = o.addComponent<TextLabel>();
   l.characterSize = size;
   l.anchor = anchor;
-  if (shadowOut) *shadowOut = &s;
-  return l;
+  return {&l, &s};
 }
 
 }  // namespace
@@ -147,18 +164,16 @@ void buildFlightScene() {
     traffic.fighters.emplace_back(&e.transform());
   }
 
-  // Two lines of text in front of the camera, inside its view at any usual aspect.
-  Transform& cam = camObject.transform();
-  const float depth = 2.0f, top = 1.02f, side = 1.72f;
-  TextLabel& hint = hudText(cam, "Hint", {-side, top, depth}, 0.075f, TextLabel::Anchor::UpperLeft);
-  hint.text = "Arrows or stick: steer    F11: fullscreen";
-  if (auto* s = cam.find("HintShadow")) s->sceneObject().getComponent<TextLabel>()->text = hint.text;
-  TextLabel* distanceShadow = nullptr;
-  TextLabel& distance = hudText(cam, "Distance", {side, top, depth}, 0.075f, TextLabel::Anchor::UpperRight, &distanceShadow);
-  auto& counter = camObject.addComponent<FlightDemoDistance>();
-  counter.player = &plane.transform();
-  counter.label = &distance;
-  counter.shadow = distanceShadow;
+  // Two lines of text in front of the camera.
+  auto [hint, hintShadow] = hudText(camObject.transform(), "Hint", 0.075f, TextLabel::Anchor::UpperLeft);
+  hint->text = hintShadow->text = "Arrows or stick: steer\nF11: fullscreen";
+  auto [distance, distanceShadow] = hudText(camObject.transform(), "Distance", 0.075f, TextLabel::Anchor::UpperRight);
+  auto& hud = camObject.addComponent<FlightDemoHud>();
+  hud.player = &plane.transform();
+  hud.hint = hint;
+  hud.hintShadow = hintShadow;
+  hud.distance = distance;
+  hud.distanceShadow = distanceShadow;
 
   SceneObject& music = SceneObject::create("_BgMusic");
   auto& source = music.addComponent<AudioSource>();

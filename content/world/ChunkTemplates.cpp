@@ -163,8 +163,14 @@ void addSolids(SceneObject& o, const Model& m) {
 
 class ChunkBuilder {
  public:
+  // Everything of a chunk hangs under "Body", half a length behind the chunk's origin: the
+  // origin is the chunk's far end. A chunk is recycled once the subject is past its origin and
+  // more than a length from it in a straight line; with the origin at the far end that is always
+  // behind the camera, even far out at the sides of the corridor.
   ChunkBuilder(SceneObject& root, MQ_MapDecentralized& chunk, const WorldAssets& assets)
-      : root_(root), chunk_(chunk), assets_(assets), m_(assets.models()) {}
+      : root_(SceneObject::createChild(root, "Body")), chunk_(chunk), assets_(assets), m_(assets.models()) {
+    root_.transform().setLocalPosition(Vec3(0, 0, -kChunkLength / 2));
+  }
 
   const WorldAssets::Models& models() const { return m_; }
   float H() const { return assets_.flightHeight(); }

@@ -1,8 +1,9 @@
 // The chunk templates of the eight themes, and the clear chunks a run starts on.
 //
-// A chunk is a root object with MQ_MapDecentralized, a "Ground" child (one slab, kChunkLength
-// long, far wider than the flight corridor) and its decoration children listed in `cubes`, which
-// LocateCubes scatters anew at every activation. Obstacles carry BoxColliders on
+// A chunk is a root object with MQ_MapDecentralized and one child "Body", half a length behind
+// the root, so that the chunk's origin is its far end. Under "Body" stand the "Ground" (one slab,
+// kChunkLength long, far wider than the flight corridor) and the decoration listed in `cubes`,
+// which LocateCubes scatters anew at every activation. Obstacles carry BoxColliders on
 // layers::kWorldObstacle and rise above the flight height; the rest stays well below it.
 #pragma once
 
@@ -14,7 +15,8 @@
 
 namespace contrail::world {
 
-/// World units between the origins of two neighbouring chunks; the ground spans ±half of it.
+/// World units between the origins of two neighbouring chunks; the ground spans the length
+/// behind the origin.
 inline constexpr float kChunkLength = 20.0f;
 inline constexpr int kThemeCount = 8;
 

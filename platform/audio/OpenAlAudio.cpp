@@ -5,6 +5,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -123,6 +126,31 @@ struct OpenAlAudio::Impl {
 
 namespace {
 
+// While it lives, the process's stderr goes nowhere. The sound libraries print a screenful
+// when they look for a device that is not there; the one line that matters is ours.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 bool makeContext(OpenAlAudio::Impl& d, const ALCint* formatAttributes) {
   std::vector<ALCint> attributes;
   for (const ALCint* a = formatAttributes; a && *a; a += 2) attributes.insert(attributes.end(), {a[0], a[1]});
@@ -148,7 +176,10 @@ OpenAlAudio::OpenAlAudio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
   auto d = std::make_unique<Impl>();
-  d->device = alcOpenDevice(nullptr);
+  {
+    QuietStderr quiet;
+    d->device = alcOpenDevice(nullptr);
+  }
   if (!d->device) {
     Log::warning("Audio: no output device; the game is silent.");
     return nullptr;

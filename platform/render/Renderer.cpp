@@ -543,7 +543,6 @@ void Renderer::drawFrame(int width, int height) {
   Camera* camera = Camera::main();
   ColorRGBA bg = camera ? camera->backgroundColor : ColorRGBA::black();
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
-  glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!camera) return;
 
@@ -571,7 +570,7 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
     Bounds b = mesh.bounds();
     Vec3 c = Vec3(model * Vec4(b.center(), 1)), e = b.extents();
     Vec3 we = glm::abs(Vec3(model[0])) * e.x + glm::abs(Vec3(model[1])) * e.y + glm::abs(Vec3(model[2])) * e.z;
-    if (false && boxOutside(frustum, c, we)) {
+    if (boxOutside(frustum, c, we)) {
       ++stats.culled;
       continue;
     }

@@ -12,8 +12,8 @@ namespace {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_GLContext context, bool fullscreen)
-      : window_(window), context_(context), fullscreen_(fullscreen) {
+  SdlWindow(SDL_Window* window, SDL_GLContext context, bool fullscreen, bool vsync)
+      : window_(window), context_(context), fullscreen_(fullscreen), vsync_(vsync) {
     refreshSize();
   }
   ~SdlWindow() override {
@@ -53,11 +53,13 @@ class SdlWindow final : public Window {
     return {static_cast<float>(w), static_cast<float>(h)};
   }
   void refreshSize() override { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
+  bool vsync() const override { return vsync_; }
 
  private:
   SDL_Window* window_;
   SDL_GLContext context_;
   bool fullscreen_;
+  bool vsync_;
   bool closeRequested_ = false;
   int width_ = 0, height_ = 0;
 };
@@ -107,10 +109,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     return fail(why);
   }
   SDL_GL_MakeCurrent(window, context);
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-    Log::info(std::string("Window: no vsync (") + SDL_GetError() + "); frames are not paced by the display.");
+  bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (options.vsync && !vsync)
+    Log::info(std::string("Window: no vsync (") + SDL_GetError() + "); frames are paced by the clock.");
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
-  return std::make_unique<SdlWindow>(window, context, options.fullscreen);
+  return std::make_unique<SdlWindow>(window, context, options.fullscreen, vsync);
 }
 
 }  // namespace contrail

@@ -40,6 +40,8 @@ class Window : public RenderSurface {
   virtual Vec2 pointSize() const = 0;
   /// Reads the drawable size again (after a resize or a move to another screen).
   virtual void refreshSize() = 0;
+  /// Whether present() waits for the display's refresh (false when the driver refused vsync).
+  virtual bool vsync() const = 0;
 };
 
 }  // namespace contrail

@@ -101,13 +101,17 @@ TEST_F(WorldContentTest, TemplatesFollowTheRulesOfTheWorld) {
     for (MQ_MapDecentralized* tmpl : parts.templates) {
       SceneObject& root = tmpl->sceneObject();
       SCOPED_TRACE(root.name);
-      Transform* groundT = root.transform().find("Ground");
+      Transform* body = root.transform().find("Body");
+      ASSERT_NE(body, nullptr);
+      Transform* groundT = body->find("Ground");
       ASSERT_NE(groundT, nullptr);
-      Bounds g = groundT->sceneObject().getComponent<MeshRenderer>()->mesh->bounds();
+      // The ground reaches one length back from the chunk's origin, its far end.
+      Bounds g = groundT->sceneObject().getComponent<MeshRenderer>()->bounds();
+      Vec3 origin = root.transform().position();
       EXPECT_LE(g.min.x, -400.0f);
       EXPECT_GE(g.max.x, 400.0f);
-      EXPECT_NEAR(g.min.z, -kChunkLength / 2, 1e-4f);
-      EXPECT_NEAR(g.max.z, kChunkLength / 2, 1e-4f);
+      EXPECT_NEAR(g.min.z - origin.z, -kChunkLength, 1e-3f);
+      EXPECT_NEAR(g.max.z - origin.z, 0.0f, 1e-3f);
       EXPECT_NEAR(g.max.y, 0.0f, 0.1f);
       EXPECT_TRUE(below<Collider>(groundT->sceneObject()).empty());
 
@@ -117,7 +121,7 @@ TEST_F(WorldContentTest, TemplatesFollowTheRulesOfTheWorld) {
       int obstacles = 0;
       for (const Ref<Transform>& cube : tmpl->cubes) {
         ASSERT_TRUE(cube);
-        EXPECT_EQ(cube->parent(), &root.transform());
+        EXPECT_EQ(cube->parent(), body);
         SceneObject& o = cube->sceneObject();
         auto solids = below<BoxCollider>(o);
         if (!solids.empty()) {
@@ -150,7 +154,7 @@ TEST_F(WorldContentTest, ThemesLookDifferent) {
   std::vector<std::set<Mesh*>> meshes;
   std::set<size_t> cubeCounts;
   for (MQ_MapDecentralized* tmpl : parts.templates) {
-    const Mesh& g = *tmpl->sceneObject().transform().find("Ground")->sceneObject().getComponent<MeshRenderer>()->mesh;
+    const Mesh& g = *tmpl->sceneObject().transform().find("Body")->find("Ground")->sceneObject().getComponent<MeshRenderer>()->mesh;
     // The colour under the corridor's middle.
     size_t mid = 0;
     for (size_t i = 0; i < g.positions.size(); ++i)

@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 #include "content/world/ChunkTemplates.h"
 #include "content/world/World.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace contrail::testing {
 namespace {
@@ -32,9 +33,9 @@ class WorldSoakTest : public WorldTest {
     int uncoveredSamples = 0;
   };
 
-  void start(float speed, float acceleration) {
+  void start(float speed, float acceleration, float x = 0) {
     Camera& camera = makeCamera(300);
-    Transform& s = makeSubject(Vec3(0, 12, 0));
+    Transform& s = makeSubject(Vec3(x, 12, 0));
     flyer = &s.sceneObject().addComponent<Flyer>();
     flyer->speed = speed;
     flyer->acceleration = acceleration;
@@ -56,11 +57,21 @@ class WorldSoakTest : public WorldTest {
       w.maxLead = std::max(w.maxLead, lead);
       auto active = activeChunks();
       w.maxActive = std::max(w.maxActive, static_cast<int>(active.size()));
-      bool covered = std::any_of(active.begin(), active.end(), [&](MQ_MapDecentralized* c) {
-        return std::fabs(c->transform().position().z - z) <= kChunkLength / 2;
-      });
-      w.uncoveredSamples += !covered;
+      // Ground from the subject to well ahead: the chase camera (10 back, 5 up, looking at the
+      // plane with a 60 degree view) first sees the ground about a unit ahead of the plane.
+      for (float dz = 0; dz <= 200; dz += 4) w.uncoveredSamples += !groundAt(active, subject->position().x, z + dz);
     }
+  }
+
+  static bool groundAt(const std::vector<MQ_MapDecentralized*>& chunks, float x, float z) {
+    return std::any_of(chunks.begin(), chunks.end(), [&](MQ_MapDecentralized* c) {
+      SceneObject* g = c->sceneObject().transform().find("Body")
+                           ? &c->sceneObject().transform().find("Body")->find("Ground")->sceneObject()
+                           : nullptr;
+      if (!g) return false;
+      Bounds b = g->getComponent<MeshRenderer>()->bounds();
+      return x >= b.min.x && x <= b.max.x && z >= b.min.z && z <= b.max.z;
+    });
   }
 
   Flyer* flyer = nullptr;
@@ -124,6 +135,20 @@ TEST_F(WorldSoakTest, ChainHoldsBelowAHundredUnitsPerSecond) {
       EXPECT_LT(w.minLead, -302.0f) << "the subject is far past the newest chunk";
       EXPECT_GE(parts.generator->placedCount(), 290) << "one chunk per 0.2 s, all the way";
     }
+  }
+}
+
+// Out at the edges of the corridor the straight-line recycle distance is reached sooner; the ground
+// must still reach from under the camera to far ahead.
+TEST_F(WorldSoakTest, GroundStaysInViewAtTheEdgesOfTheCorridor) {
+  for (float x : {-160.0f, 150.0f}) {
+    SCOPED_TRACE(x);
+    engine.loadSceneNow(0);
+    MQ_MapDecentralized::ResetForNewProcess();
+    start(40, 0, x);
+    Watch w;
+    fly(20, w);
+    EXPECT_EQ(w.uncoveredSamples, 0);
   }
 }
 

@@ -1,0 +1,116 @@
+// What devices report, turned into the engine's input: keys, pointer pixels, sticks, tilt.
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputMapping.h"
+
+namespace contrail::testing {
+namespace {
+
+using namespace InputMapping;
+
+TEST(InputMapping, KeyPositionsMapToTheGamesKeysAndOthersToNone) {
+  struct Case {
+    int scancode;  // USB HID usage
+    Key key;
+  };
+  for (Case c : {Case{4, Key::A}, Case{7, Key::D}, Case{22, Key::S}, Case{26, Key::W}, Case{19, Key::P},
+                 Case{41, Key::Escape}, Case{44, Key::Space}, Case{40, Key::Return}, Case{88, Key::Return},
+                 Case{42, Key::Backspace}, Case{43, Key::Tab}, Case{68, Key::F11}, Case{79, Key::Right},
+                 Case{80, Key::Left}, Case{81, Key::Down}, Case{82, Key::Up}, Case{228, Key::RightControl},
+                 Case{5, Key::Count}, Case{224, Key::Count}, Case{0, Key::Count}, Case{-1, Key::Count}})
+    EXPECT_EQ(keyFromScancode(c.scancode), c.key) << "scancode " << c.scancode;
+}
+
+TEST(InputMapping, PointerIsInDrawablePixelsFromTheBottomLeft) {
+  struct Case {
+    Vec2 point, window, drawable, expected;
+  };
+  for (Case c : {Case{{0, 0}, {1280, 720}, {1280, 720}, {0, 720}},          // top-left corner
+                 Case{{1280, 720}, {1280, 720}, {1280, 720}, {1280, 0}},    // bottom-right
+                 Case{{100, 700}, {1280, 720}, {1280, 720}, {100, 20}},
+                 Case{{100, 700}, {1280, 720}, {2560, 1440}, {200, 40}}}) {  // high-DPI: two pixels a point
+    Vec2 p = pointerFromWindow(c.point, c.window, c.drawable);
+    EXPECT_FLOAT_EQ(p.x, c.expected.x);
+    EXPECT_FLOAT_EQ(p.y, c.expected.y);
+  }
+  Vec2 t = pointerFromTouch({0.25f, 0.8f}, {1000, 500});
+  EXPECT_FLOAT_EQ(t.x, 250);
+  EXPECT_FLOAT_EQ(t.y, 100);
+}
+
+TEST(InputMapping, StickHasADeadZoneYUpAndFullTravelAtTheEdge) {
+  struct Case {
+    int x, y;
+    Vec2 expected;
+  };
+  for (Case c : {Case{0, 0, {0, 0}}, Case{3000, -3000, {0, 0}},  // resting noise inside the dead zone
+                 Case{32767, 0, {1, 0}}, Case{-32768, 0, {-1, 0}}, Case{0, -32768, {0, 1}},
+                 Case{0, 32767, {0, -1}}}) {
+    Vec2 s = stickFromAxes(c.x, c.y);
+    EXPECT_NEAR(s.x, c.expected.x, 1e-4f) << c.x << "," << c.y;
+    EXPECT_NEAR(s.y, c.expected.y, 1e-4f) << c.x << "," << c.y;
+  }
+  // Just outside the dead zone the stick reads close to zero, not a jump to 0.15.
+  EXPECT_LT(stickFromAxes(static_cast<int>(0.16f * 32767), 0).x, 0.02f);
+  EXPECT_NEAR(stickFromAxes(static_cast<int>(0.575f * 32767), 0).x, 0.5f, 0.01f);
+}
+
+TEST(InputMapping, AccelerationIsThePullInScreenAxesWhateverTheDisplayRotation) {
+  const float g = kStandardGravity;
+  // The sensor reads the push that holds the device: +g away from the ground.
+  const Vec3 flatFaceUp{0, 0, g}, upright{0, g, 0}, rightSideUp{g, 0, 0}, leftSideUp{-g, 0, 0},
+      upsideDown{0, -g, 0};
+  struct Case {
+    const char* what;
+    Vec3 reading;
+    DisplayRotation rotation;
+    Vec3 expected;
+  };
+  for (Case c : {Case{"flat", flatFaceUp, DisplayRotation::None, {0, 0, -1}},
+                 Case{"flat, landscape", flatFaceUp, DisplayRotation::Quarter, {0, 0, -1}},
+                 Case{"portrait", upright, DisplayRotation::None, {0, -1, 0}},
+                 Case{"landscape, right side up", rightSideUp, DisplayRotation::Quarter, {0, -1, 0}},
+                 Case{"landscape, left side up", leftSideUp, DisplayRotation::ThreeQuarters, {0, -1, 0}},
+                 Case{"portrait upside down", upsideDown, DisplayRotation::Half, {0, -1, 0}},
+                 // Held in landscape and tipped to the screen's right: the pull goes to +x.
+                 Case{"landscape, tipped right", {g * 0.8f, g * 0.6f, 0}, DisplayRotation::Quarter, {0.6f, -0.8f, 0}}}) {
+    Vec3 a = accelerationFromSensor(c.reading, c.rotation);
+    EXPECT_NEAR(a.x, c.expected.x, 1e-5f) << c.what;
+    EXPECT_NEAR(a.y, c.expected.y, 1e-5f) << c.what;
+    EXPECT_NEAR(a.z, c.expected.z, 1e-5f) << c.what;
+  }
+}
+
+using ScriptedInputTest = EngineTest;
+
+TEST_F(ScriptedInputTest, KeysArePressedHeldAndReleasedFrameByFrame) {
+  ScriptedInput input;
+  Input::system().setBackend(&input);
+  input.press(Key::Right);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(Input::getKey(Key::Right));
+  EXPECT_TRUE(Input::getKeyDown(Key::Right));
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(Input::getKey(Key::Right));
+  EXPECT_FALSE(Input::getKeyDown(Key::Right)) << "down only in its first frame";
+  input.release(Key::Right);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(Input::getKey(Key::Right));
+  EXPECT_TRUE(Input::getKeyUp(Key::Right));
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(Input::getKeyUp(Key::Right));
+
+  // A tap shorter than a frame is still a press and a release.
+  input.next.pointerPressed = input.next.pointerReleased = true;
+  input.next.pointerPosition = {10, 20};
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_TRUE(Input::pointerUp());
+  EXPECT_EQ(Input::pointerPosition(), Vec2(10, 20));
+  Input::system().setBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace contrail::testing
