@@ -87,6 +87,8 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
   return shot.failed ? 1 : 0;
 }
 
+constexpr int kNoWindow = -1;  // runWindow could not open a window; nothing has run
+
 int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
   WindowOptions wo;
   wo.width = o.width;
@@ -95,6 +97,10 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
   std::string why;
   auto window = Window::open(wo, &why);
   if (!window) {
+    if (!shot.path.empty()) {
+      std::fprintf(stderr, "contrail: no window (%s); taking the screenshot offscreen.\n", why.c_str());
+      return kNoWindow;
+    }
     std::fprintf(stderr, "contrail: cannot open a window: %s. Run with --headless to play without a display.\n",
                  why.c_str());
     return 2;
@@ -158,13 +164,18 @@ int run(int argc, char** argv) {
 
   Screenshot shot{o.screenshot, o.screenshotAt};
   engine.loadSceneNow(scene);
-  int code = o.headless ? runHeadless(engine, o, shot) : runWindow(engine, o, shot);
+  bool headless = o.headless;
+  int code = headless ? runHeadless(engine, o, shot) : runWindow(engine, o, shot);
+  if (code == kNoWindow) {  // a screenshot needs no display: draw it offscreen instead
+    headless = true;
+    code = runHeadless(engine, o, shot);
+  }
   if (code == 0 && !shot.path.empty() && !shot.taken) {
     std::fprintf(stderr, "contrail: the run ended at %.2f s, before the screenshot at %.2f s\n", engine.time(),
                  shot.at);
     code = 1;
   }
-  if (o.headless) {
+  if (headless) {
     std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s\n",
                 engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.time(),
                 static_cast<unsigned long long>(seed), engine.objectCount(),

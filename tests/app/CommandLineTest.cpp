@@ -65,10 +65,18 @@ TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
-TEST(CommandLine, WithoutADisplayTheWindowRunNamesHeadlessAndExits2) {
+TEST(CommandLine, WithoutADisplayTheWindowRunNamesHeadlessAndAScreenshotGoesOffscreen) {
   Result r = run("--frames 1", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+
+  // A screenshot needs no display: it is drawn offscreen instead.
+  auto path = (std::filesystem::path(::testing::TempDir()) / ("contrail-cli-nodisplay-" + std::to_string(getpid()) + ".png")).string();
+  Result shot = run("--screenshot \"" + path + "\" --at 0.5 --width 160 --height 90",
+                    "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(shot.exitCode, 0) << shot.err;
+  EXPECT_TRUE(std::filesystem::exists(path)) << shot.err;
+  std::filesystem::remove(path);
 }
 
 TEST(CommandLine, HeadlessRunsEndWithAOneLineSummary) {
