@@ -16,7 +16,7 @@ Parsed parseCommandLine(int argc, char** argv) {
       "Exit codes: 0 done, 1 a run that failed (a screenshot not written), 2 a bad command line or\n"
       "no display.");
   auto* headless = cli.add_flag("--headless", o.headless, "run with no window at a fixed frame delta of 1/60 s");
-  cli.add_option("--scene", o.scene, "scene to start in (default: FlightDemo)");
+  cli.add_option("--scene", o.scene, "scene to start in (default: the launch scene)");
   auto* seconds = cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")
                       ->check(CLI::PositiveNumber)
                       ->type_name("S");

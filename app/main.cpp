@@ -146,8 +146,7 @@ int run(int argc, char** argv) {
   Engine engine;
   registerScenes(engine);
   content::addFlightScene(engine);
-  // The flight scene shows the game until the run itself is complete.
-  std::string sceneName = o.scene.empty() ? content::kFlightSceneName : o.scene;
+  std::string sceneName = o.scene.empty() ? engine.sceneName(0) : o.scene;  // the launch scene
   int scene = engine.sceneIndex(sceneName);
   if (scene < 0) {
     std::string names;

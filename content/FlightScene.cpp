@@ -1,5 +1,7 @@
 #include "content/FlightScene.h"
 
+#include "content/scenes/EscapeKey.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -183,7 +185,12 @@ void buildFlightScene() {
   source.playOnAwake = true;
 }
 
-void addFlightScene(Engine& engine) { engine.addScene(kFlightSceneName, buildFlightScene); }
+void addFlightScene(Engine& engine) {
+  engine.addScene(kFlightSceneName, [] {
+    buildFlightScene();
+    SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // the demo stands alone: quits
+  });
+}
 
 }  // namespace content
 }  // namespace contrail

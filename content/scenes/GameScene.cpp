@@ -1,13 +1,14 @@
-// "Gamescene": the run. Each part of the run is added by its own call below, in the order the
-// parts depend on each other (the pools first, so they exist before anything takes from them).
+// "Gamescene": the run. For now the player's fighter over the endless world under the chase
+// camera, steered from the keyboard, a gamepad or the device's tilt, with the music playing.
+#include "content/FlightScene.h"
 #include "content/Scenes.h"
-#include "content/scenes/ScreenKit.h"
+#include "content/scenes/EscapeKey.h"
 
 namespace contrail {
 
 void buildGameScene() {
-  // The chase camera; the sky is the fog colour.
-  screen::makeCamera({0.93f, 0.80f, 0.66f, 1});
+  content::buildFlightScene();
+  SceneObject::create("EscapeKey").addComponent<EscapeKey>().backTo = scenes::kMain;
 }
 
 }  // namespace contrail

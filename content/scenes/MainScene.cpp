@@ -1,17 +1,83 @@
-// "MainScene": the main screen. For now the title and the play button, which opens
-// "Gamescene" through the loading scene.
+// "MainScene": the main screen. The menu fighter flies over the endless world under the chase
+// camera, with the title above it and the play button below it, both carried in front of the
+// camera. Play opens "Gamescene" through the loading scene.
+#include <algorithm>
+#include <cmath>
+
 #include "content/Scenes.h"
+#include "content/FlightScene.h"
+#include "content/models/Aircraft.h"
+#include "content/scenes/EscapeKey.h"
 #include "content/scenes/ScreenKit.h"
+#include "content/world/World.h"
+#include "flight/ORV_FighterPlaneController.h"
+#include "flight/SmoothFollowVantor.h"
 #include "framework/KesBaseLoadingScreen.h"
 #include "framework/KesButton.h"
+#include "framework/KesTime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
 
 namespace contrail {
 
+namespace {
+
+// Weaves the menu fighter gently from side to side, never far from the middle of the map.
+class MenuFighterWeave : public SceneBehaviour {
+ public:
+  float period = 9.0f;  // seconds for one full weave
+  void onFrame() override {
+    auto* plane = sceneObject().getComponent<ORV_FighterPlaneController>();
+    if (!plane) return;
+    float x = transform().position().x;
+    float phase = std::sin(Time::time() * 6.2831853f / period);
+    plane->steerDirection.x = std::clamp(0.45f * phase + 0.02f * x, -1.0f, 1.0f);
+  }
+};
+
+// Hangs a screen object in front of the camera, as it would stand on the screen plane.
+void carry(SceneObject& o, Transform& camera, Vec3 onScreen) {
+  o.transform().setParent(&camera, false);
+  o.transform().setLocalPosition(onScreen + Vec3(0, 0, 10));
+  o.transform().setLocalRotation(Quat(1, 0, 0, 0));
+}
+
+}  // namespace
+
 void buildMainScene() {
-  screen::makeCamera({0.16f, 0.22f, 0.34f, 1});
-  screen::makeLabel("Title", "CONTRAIL", {0, 2.2f, 0}, 1.5f);
-  KesButton& play = screen::makeButton("PlayButton", "PLAY", {0, -1.2f, 0}, {4, 1.2f, 0.2f},
-                                       {0.14f, 0.42f, 0.72f, 1}, {0.95f, 0.55f, 0.15f, 1});
+  SceneObject::create("ORV_Time").addComponent<ORV_Time>();
+  SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // quits
+
+  SceneObject& fighter = SceneObject::create("MenuFighter");
+  fighter.transform().setPosition({0, content::kFlightHeight, 0});
+  auto& controller = fighter.addComponent<ORV_FighterPlaneController>();
+  controller.speedOfPlane = 18;
+  fighter.addComponent<MenuFighterWeave>();
+  SceneObject& body = SceneObject::createChild(fighter, "Fighter");
+  auto& r = body.addComponent<MeshRenderer>();
+  r.mesh = models::buildPlayerFighter();
+  r.setSharedMaterial(std::make_shared<Material>());
+
+  Camera& camera = screen::makeCamera({0.93f, 0.80f, 0.66f, 1});
+  Transform& cam = camera.transform();
+  cam.setPosition({0, content::kFlightHeight + 5, -10});
+  cam.lookAt(fighter.transform().position());
+  auto& follow = camera.sceneObject().addComponent<SmoothFollowVantor>();
+  follow.target = &fighter.transform();
+
+  world::WorldOptions options;
+  options.flightHeight = content::kFlightHeight;
+  world::buildWorld(fighter.transform(), &camera, options);
+
+  TextLabel& title = screen::makeLabel("Title", "CONTRAIL", {0, 0, 0}, 1.5f);
+  carry(title.sceneObject(), cam, {0, 3.6f, 0});
+  TextLabel& shadow = screen::makeLabel("TitleShadow", "CONTRAIL", {0, 0, 0}, 1.5f, {0.12f, 0.09f, 0.08f, 0.7f});
+  carry(shadow.sceneObject(), cam, {0.06f, 3.54f, 0.02f});
+
+  KesButton& play = screen::makeButton("PlayButton", "PLAY", {0, 0, 0}, {4, 1.2f, 0.2f}, {0.14f, 0.42f, 0.72f, 1},
+                                       {0.95f, 0.55f, 0.15f, 1});
+  carry(play.sceneObject(), cam, {0, -3.6f, 0});
   play.onClicked = [] { KesBaseLoadingScreen::LoadLevel(scenes::kGame); };
 }
 

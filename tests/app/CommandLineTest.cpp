@@ -83,7 +83,7 @@ TEST(CommandLine, HeadlessRunsEndWithAOneLineSummary) {
   Result r = run("--headless --frames 30 --seed 7");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(lines(r.out), 1) << r.out;
-  EXPECT_NE(r.out.find("FlightDemo"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LaunchScene"), std::string::npos) << "starts at the launch scene: " << r.out;
   EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("seed 7"), std::string::npos) << r.out;
 
@@ -96,7 +96,7 @@ TEST(CommandLine, HeadlessRunsEndWithAOneLineSummary) {
 TEST(CommandLine, HeadlessScreenshotWritesThePictureAskedFor) {
   auto path = (std::filesystem::path(::testing::TempDir()) / ("contrail-cli-shot-" + std::to_string(getpid()) + ".png")).string();
   std::filesystem::remove(path);
-  Result r = run("--headless --seed 3 --screenshot \"" + path + "\" --at 1.5 --width 320 --height 180");
+  Result r = run("--headless --seed 3 --scene Gamescene --screenshot \"" + path + "\" --at 1.5 --width 320 --height 180");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("90 frames"), std::string::npos) << "ends after the screenshot: " << r.out;
   EXPECT_NE(r.out.find(path), std::string::npos) << r.out;

@@ -114,5 +114,21 @@ TEST_F(SceneFlowTest, ClickingPlayOnTheMainScreenReachesTheGameThroughTheLoading
   EXPECT_EQ(engine.currentSceneName(), "Gamescene");
 }
 
+TEST_F(SceneFlowTest, EscapeLeavesARunForTheMainScreenAndQuitsFromThere) {
+  engine.loadSceneNow(engine.sceneIndex("Gamescene"));
+  engine.runSeconds(0.5f, kFrame);
+  input.press(Key::Escape);
+  engine.frame(kFrame);
+  input.release(Key::Escape);
+  EXPECT_EQ(engine.currentSceneName(), "LoadingScene");
+  timeToLeave("LoadingScene");
+  EXPECT_EQ(engine.currentSceneName(), "MainScene");
+  EXPECT_FALSE(engine.quitRequested());
+  engine.frame(kFrame);
+  input.press(Key::Escape);
+  engine.frame(kFrame);
+  EXPECT_TRUE(engine.quitRequested());
+}
+
 }  // namespace
 }  // namespace contrail::testing
