@@ -11,8 +11,8 @@ Parsed parseCommandLine(int argc, char** argv) {
   Options& o = p.options;
   CLI::App cli{"Contrail: an endless 3D flight shooter.", "contrail"};
   cli.footer(
-      "Keys: arrow keys (or A/D, or a gamepad stick) steer, F11 toggles fullscreen, Escape pauses\n"
-      "or quits, closing the window ends the game.\n"
+      "Keys: arrow keys (or A/D, or a gamepad stick) steer, F11 toggles fullscreen, Escape leaves\n"
+      "a run for the main screen and quits from the main screen, closing the window ends the game.\n"
       "Exit codes: 0 done, 1 a run that failed (a screenshot not written), 2 a bad command line or\n"
       "no display.");
   auto* headless = cli.add_flag("--headless", o.headless, "run with no window at a fixed frame delta of 1/60 s");
@@ -31,6 +31,7 @@ Parsed parseCommandLine(int argc, char** argv) {
   cli.add_option("--width", o.width, "window or picture width in pixels (default 1280)")->check(CLI::Range(16, 16384));
   cli.add_option("--height", o.height, "window or picture height in pixels (default 720)")->check(CLI::Range(16, 16384));
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window only)")->excludes(headless);
+  cli.add_flag("--verbose", o.verbose, "print the game's info log lines too (warnings and errors always show)");
 
   try {
     cli.parse(argc, argv);

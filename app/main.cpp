@@ -143,6 +143,7 @@ int run(int argc, char** argv) {
   if (parsed.exitCode) return *parsed.exitCode;
   const Options& o = parsed.options;
 
+  Log::setPrintLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
   Engine engine;
   registerScenes(engine);
   content::addFlightScene(engine);
