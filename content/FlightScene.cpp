@@ -122,15 +122,13 @@ std::pair<TextLabel*, TextLabel*> hudText(Transform& camera, const std::string& 
 
 namespace content {
 
-void buildFlightScene() {
+ORV_FighterPlaneController& makeFighterOverTheWorld(const std::string& name, float speed, Camera*& camera) {
   SceneObject::create("ORV_Time").addComponent<ORV_Time>();
 
-  SceneObject& plane = SceneObject::create("Player");
-  plane.tag = "Player";
+  SceneObject& plane = SceneObject::create(name);
   plane.transform().setPosition({0, kFlightHeight, 0});
   auto& controller = plane.addComponent<ORV_FighterPlaneController>();
-  controller.speedOfPlane = 24;
-  plane.addComponent<FlightDemoSteering>();
+  controller.speedOfPlane = speed;
   SceneObject& body = SceneObject::createChild(plane, "Fighter");
   auto& r = body.addComponent<MeshRenderer>();
   r.mesh = models::buildPlayerFighter();
@@ -138,7 +136,7 @@ void buildFlightScene() {
 
   SceneObject& camObject = SceneObject::create("Main Camera");
   camObject.tag = "MainCamera";
-  auto& camera = camObject.addComponent<Camera>();
+  camera = &camObject.addComponent<Camera>();
   camObject.transform().setPosition({0, kFlightHeight + 5, -10});
   camObject.transform().lookAt(plane.transform().position());
   auto& follow = camObject.addComponent<SmoothFollowVantor>();
@@ -146,7 +144,16 @@ void buildFlightScene() {
 
   world::WorldOptions options;
   options.flightHeight = kFlightHeight;
-  world::buildWorld(plane.transform(), &camera, options);
+  world::buildWorld(plane.transform(), camera, options);
+  return controller;
+}
+
+void buildFlightScene() {
+  Camera* camera = nullptr;
+  SceneObject& plane = makeFighterOverTheWorld("Player", 24, camera).sceneObject();
+  plane.tag = "Player";
+  plane.addComponent<FlightDemoSteering>();
+  SceneObject& camObject = camera->sceneObject();
 
   // Enemy fighters coming the other way.
   SceneObject& trafficObject = SceneObject::create("EnemyTraffic");

@@ -4,11 +4,14 @@
 // scene proper is being put together.
 #pragma once
 
+#include <string>
+
 #include "framework/KesSceneBehaviour.h"
 #include "platform/core/Engine.h"
 
 namespace contrail {
 
+class Camera;
 class ORV_FighterPlaneController;
 
 namespace content {
@@ -18,6 +21,10 @@ inline constexpr const char* kFlightSceneName = "FlightDemo";
 /// Height the fighter flies at, world units.
 inline constexpr float kFlightHeight = 12.0f;
 
+/// Puts a fighter named `name`, flying at `speed` (world units per second) at kFlightHeight, into
+/// the current scene, with the time channels, the chase camera (returned in `camera`) and the
+/// endless world under it.
+ORV_FighterPlaneController& makeFighterOverTheWorld(const std::string& name, float speed, Camera*& camera);
 /// Makes the scene's objects in the current scene.
 void buildFlightScene();
 /// Appends the scene to the engine's build list under kFlightSceneName.

@@ -6,17 +6,12 @@
 
 #include "content/Scenes.h"
 #include "content/FlightScene.h"
-#include "content/models/Aircraft.h"
 #include "content/scenes/EscapeKey.h"
 #include "content/scenes/ScreenKit.h"
-#include "content/world/World.h"
 #include "flight/ORV_FighterPlaneController.h"
-#include "flight/SmoothFollowVantor.h"
 #include "framework/KesBaseLoadingScreen.h"
 #include "framework/KesButton.h"
-#include "framework/KesTime.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 
 namespace contrail {
@@ -46,29 +41,12 @@ void carry(SceneObject& o, Transform& camera, Vec3 onScreen) {
 }  // namespace
 
 void buildMainScene() {
-  SceneObject::create("ORV_Time").addComponent<ORV_Time>();
+  using content::makeFighterOverTheWorld;
   SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // quits
-
-  SceneObject& fighter = SceneObject::create("MenuFighter");
-  fighter.transform().setPosition({0, content::kFlightHeight, 0});
-  auto& controller = fighter.addComponent<ORV_FighterPlaneController>();
-  controller.speedOfPlane = 18;
-  fighter.addComponent<MenuFighterWeave>();
-  SceneObject& body = SceneObject::createChild(fighter, "Fighter");
-  auto& r = body.addComponent<MeshRenderer>();
-  r.mesh = models::buildPlayerFighter();
-  r.setSharedMaterial(std::make_shared<Material>());
-
-  Camera& camera = screen::makeCamera({0.93f, 0.80f, 0.66f, 1});
-  Transform& cam = camera.transform();
-  cam.setPosition({0, content::kFlightHeight + 5, -10});
-  cam.lookAt(fighter.transform().position());
-  auto& follow = camera.sceneObject().addComponent<SmoothFollowVantor>();
-  follow.target = &fighter.transform();
-
-  world::WorldOptions options;
-  options.flightHeight = content::kFlightHeight;
-  world::buildWorld(fighter.transform(), &camera, options);
+  Camera* camera = nullptr;
+  makeFighterOverTheWorld("MenuFighter", 18, camera).sceneObject().addComponent<MenuFighterWeave>();
+  camera->backgroundColor = {0.93f, 0.80f, 0.66f, 1};
+  Transform& cam = camera->transform();
 
   TextLabel& title = screen::makeLabel("Title", "CONTRAIL", {0, 0, 0}, 1.5f);
   carry(title.sceneObject(), cam, {0, 3.6f, 0});
