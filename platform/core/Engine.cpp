@@ -123,7 +123,7 @@ void Engine::frame(float realDelta) {
   deltaTime_ = std::min(realDelta, kMaxDelta) * timeScale;
   time_ += deltaTime_;
   realTime_ += realDelta;
-  scheduler_.frame_number_ = frame_;
+  scheduler_.frameNumber_ = frame_;
   scheduler_.time_ = time_;
   scheduler_.realTime_ = realTime_;
 

@@ -222,7 +222,7 @@ void Scheduler::stopAll(SceneBehaviour& owner) {
 }
 
 Scheduler::Waiting Scheduler::entry() const {
-  return {running_, states_[running_].generation, frame_number_, 0};
+  return {running_, states_[running_].generation, frameNumber_, 0};
 }
 
 bool Scheduler::valid(const Waiting& w) const {

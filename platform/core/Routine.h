@@ -190,7 +190,7 @@ class Scheduler {
   std::vector<Waiting> endOfFrame_, endScratch_, physics_, physicsScratch_;
   std::uint32_t running_ = kNone;
   int live_ = 0;
-  std::int64_t frame_number_ = 0;
+  std::int64_t frameNumber_ = 0;
   double time_ = 0, realTime_ = 0;
   friend class Engine;
 };

@@ -92,7 +92,7 @@ struct CopyContext {
   void note(const Object& from, const Object& to) { map[from.handle().index] = to.handle(); }
 };
 
-SceneObject& copyTree(const SceneObject& src, Transform* parent, CopyContext& ctx, RefFixups& fixups,
+SceneObject& copyTree(const SceneObject& src, Transform* parent, CopyContext& ctx,
                       SceneObject& (*makeObject)(const SceneObject&)) {
   SceneObject& dst = makeObject(src);
   ctx.note(src, dst);
@@ -101,7 +101,7 @@ SceneObject& copyTree(const SceneObject& src, Transform* parent, CopyContext& ct
   dst.transform().setLocalPosition(src.transform().localPosition());
   dst.transform().setLocalRotation(src.transform().localRotation());
   dst.transform().setLocalScale(src.transform().localScale());
-  for (Transform* c : src.transform().children()) copyTree(c->sceneObject(), &dst.transform(), ctx, fixups, makeObject);
+  for (Transform* c : src.transform().children()) copyTree(c->sceneObject(), &dst.transform(), ctx, makeObject);
   return dst;
 }
 
@@ -121,7 +121,7 @@ SceneObject& instantiate(const SceneObject& source, Transform* parent) {
     o.activeInHierarchy_ = false;
     return o;
   };
-  SceneObject& root = copyTree(source, parent, ctx, fixups, makeObject);
+  SceneObject& root = copyTree(source, parent, ctx, makeObject);
 
   // 2. The components, object by object, in the same order; Refs they copy are noted.
   std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
