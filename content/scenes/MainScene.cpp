@@ -45,7 +45,6 @@ void buildMainScene() {
   SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // quits
   Camera* camera = nullptr;
   makeFighterOverTheWorld("MenuFighter", 18, camera).sceneObject().addComponent<MenuFighterWeave>();
-  camera->backgroundColor = {0.93f, 0.80f, 0.66f, 1};
   Transform& cam = camera->transform();
 
   TextLabel& title = screen::makeLabel("Title", "CONTRAIL", {0, 0, 0}, 1.5f);
