@@ -1,15 +1,23 @@
 #include "platform/settings/SettingsStore.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <vector>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 namespace contrail {
+
+namespace fs = std::filesystem;
 
 namespace {
 std::unique_ptr<SettingsStore>& sharedSlot() {
@@ -23,12 +31,30 @@ bool validKey(std::string_view k) {
     if (c == '=' || c == '\n' || c == '\r') return false;
   return true;
 }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::string homeFolder() {
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return h;
+  std::vector<char> buf(16384);
+  passwd pw{}, *found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return {};
+}
 }  // namespace
 
-std::filesystem::path SettingsStore::defaultFile() {
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::filesystem::path(x) / "contrail" / "settings.txt";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config" / "contrail" / "settings.txt";
-  return std::filesystem::path("contrail-settings.txt");
+fs::path SettingsStore::defaultFile() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as if unset.
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') return fs::path(x) / "contrail" / "settings.txt";
+  std::string home = homeFolder();
+  if (home.empty()) return {};
+  return fs::path(home) / ".config" / "contrail" / "settings.txt";
 }
 
 SettingsStore& SettingsStore::shared() {
@@ -37,35 +63,72 @@ SettingsStore& SettingsStore::shared() {
   return *s;
 }
 
-void SettingsStore::useFile(std::filesystem::path file) { sharedSlot() = std::make_unique<SettingsStore>(std::move(file)); }
+void SettingsStore::useFile(fs::path file) { sharedSlot() = std::make_unique<SettingsStore>(std::move(file)); }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { reload(); }
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { reload(); }
+
+void SettingsStore::warnOnce(Fault kind, const std::string& text) {
+  if (warned_ & kind) return;
+  warned_ |= kind;
+  Log::warning(text);
+}
 
 void SettingsStore::reload() {
   values_.clear();
+  unread_ = false;
+  if (file_.empty()) return;
+  auto cannotRead = [&](const std::string& why) {
+    unread_ = true;
+    warnOnce(Unreadable, "Settings: cannot read " + file_.string() + " (" + why +
+                             "); using defaults, and the file is left as it is.");
+  };
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_);
-  if (!in) {
-    Log::warning("Settings: cannot read " + file_.filename().string() + "; using defaults.");
-    return;
-  }
-  std::map<std::string, int, std::less<>> read;
-  std::string line;
-  while (std::getline(in, line)) {
+  fs::file_status st = fs::status(file_, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return cannotRead(ec.message());
+  if (!fs::exists(st)) return;  // first run: defaults, quietly
+  if (!fs::is_regular_file(st)) return cannotRead("it is not a plain file");
+  auto tooLarge = [&] {
+    unread_ = true;
+    warnOnce(TooLarge, "Settings: " + file_.string() + " is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                           " MB, which no settings file is; using defaults, and the file is left as it is.");
+  };
+  std::uintmax_t size = fs::file_size(file_, ec);
+  if (!ec && size > kMaxFileBytes) return tooLarge();
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return cannotRead(std::strerror(errno));
+  // Read no more than the limit, should the file have grown since.
+  std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return cannotRead("read error");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return tooLarge();
+
+  std::string bad;  // the numbers of the lines skipped
+  int badCount = 0;
+  size_t lineNo = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = trim(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    ++lineNo;
     if (line.empty()) continue;
-    auto eq = line.find('=');
+    size_t eq = line.find('=');
+    std::string_view key = eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
+    std::string_view value = eq == std::string_view::npos ? std::string_view() : trim(line.substr(eq + 1));
     int v = 0;
-    const char* first = line.data() + (eq == std::string::npos ? 0 : eq + 1);
-    const char* last = line.data() + line.size();
-    auto [ptr, err] = std::from_chars(first, last, v);
-    if (eq == std::string::npos || eq == 0 || err != std::errc() || ptr != last) {
-      Log::warning("Settings: " + file_.filename().string() + " is damaged; using defaults.");
-      return;
+    auto [ptr, err] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (key.empty() || value.empty() || err != std::errc() || ptr != value.data() + value.size() || !validKey(key)) {
+      if (++badCount <= 5) bad += (bad.empty() ? "" : ", ") + std::to_string(lineNo);
+      continue;
     }
-    read[line.substr(0, eq)] = v;
+    values_[std::string(key)] = v;
   }
-  values_ = std::move(read);
+  if (badCount > 0)
+    warnOnce(Damaged, "Settings: " + file_.string() + " has " + std::to_string(badCount) +
+                          (badCount == 1 ? " line" : " lines") + " that cannot be read (line " + bad +
+                          (badCount > 5 ? ", ..." : "") + "); kept the rest, and the next save leaves " +
+                          (badCount == 1 ? "it" : "them") + " out.");
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
@@ -89,24 +152,23 @@ void SettingsStore::deleteKey(std::string_view key) {
 }
 
 bool SettingsStore::save() {
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path().empty() ? "." : file_.parent_path(), ec);
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (const auto& [k, v] : values_) out << k << '=' << v << '\n';
-    out.flush();
-    if (!out) {
-      Log::warning("Settings: cannot write " + file_.filename().string() + "; the change lasts until the game ends.");
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
+  if (file_.empty()) {
+    warnOnce(NoHome, "Settings: there is no home folder to keep settings in; changes last until the game ends.");
+    return false;
   }
-  std::filesystem::rename(tmp, file_, ec);
-  if (ec) {
-    Log::warning("Settings: cannot replace " + file_.filename().string() + "; the change lasts until the game ends.");
-    std::filesystem::remove(tmp, ec);
+  if (unread_) {
+    warnOnce(KeptUnread, "Settings: not saving over " + file_.string() +
+                             ", which could not be read; changes last until the game ends.");
+    return false;
+  }
+  std::string text;
+  for (const auto& [k, v] : values_) text += k + '=' + std::to_string(v) + '\n';
+  std::error_code ec;
+  fs::path target = followLinks(file_);
+  if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+  std::string why;
+  if (!writeFileAtomically(file_, text, &why)) {
+    warnOnce(NotSaved, "Settings: cannot save " + file_.string() + ": " + why + "; changes last until the game ends.");
     return false;
   }
   return true;
