@@ -4,28 +4,30 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace contrail::app {
 
 struct Options {
   bool headless = false;
   std::string scene;                   // empty: the default scene
-  std::optional<float> seconds;        // stop after this much game time (seconds)
+  std::optional<double> seconds;       // stop after this much game time (seconds)
   std::optional<long long> frames;     // stop after this many frames
   std::optional<std::uint64_t> seed;   // empty: a fresh seed, printed in the summary
   std::string screenshot;              // PNG to write, empty for none
-  float screenshotAt = 3.0f;           // seconds of game time
+  double screenshotAt = 3.0;           // seconds of game time
   int width = 1280, height = 720;      // pixels of the window (points) or the offscreen picture
   bool fullscreen = false;
   bool verbose = false;                // print the game's info lines too, not only warnings and errors
 };
 
-/// Parses argv. Returns the options, or the process exit code when the program must end now:
-/// 0 after --help, 2 (with one message on stderr) for a bad command line.
+/// Parses argv; `scenes` are the names --scene takes (named in --help). Returns the options, or
+/// the process exit code when the program must end now: 0 after --help, 2 (with one message on
+/// stderr) for a bad command line.
 struct Parsed {
   Options options;
   std::optional<int> exitCode;
 };
-Parsed parseCommandLine(int argc, char** argv);
+Parsed parseCommandLine(int argc, char** argv, const std::vector<std::string>& scenes);
 
 }  // namespace contrail::app

@@ -1,7 +1,11 @@
 // contrail: the game in a window, or headless for tests, soak runs and screenshots.
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,8 +28,19 @@
 namespace contrail::app {
 namespace {
 
+// The signal that asked the run to end (SIGINT, SIGTERM), or 0.
 volatile std::sig_atomic_t g_interrupted = 0;
-void onSignal(int) { g_interrupted = 1; }
+void onSignal(int sig) { g_interrupted = sig; }
+
+void catchSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  // A write past a file size limit fails like a full disk instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;  // seconds
 constexpr float kShortestFrame = 1.0f / 120.0f;  // seconds, when the display does not pace frames
@@ -33,23 +48,43 @@ constexpr float kShortestFrame = 1.0f / 120.0f;  // seconds, when the display do
 // Takes the screenshot once the run reaches its time.
 struct Screenshot {
   std::string path;
-  float at = 0;
+  double at = 0;
   bool taken = false, failed = false;
-  bool due(const Engine& e, float dt) const { return !path.empty() && !taken && e.time() + dt >= at - 1e-6f; }
+  bool due(const Engine& e, float dt) const { return !path.empty() && !taken && e.timePrecise() + dt >= at - 1e-6; }
   void take(RenderSurface& surface) {
     taken = true;
     std::vector<std::uint8_t> rgba;
-    if (!surface.readPixels(rgba) || !writePng(path, surface.width(), surface.height(), rgba)) {
-      std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\"\n", path.c_str());
+    std::string why = "the picture cannot be read back";
+    if (!surface.readPixels(rgba) || !writePng(path, surface.width(), surface.height(), rgba, &why)) {
+      std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\": %s\n", path.c_str(), why.c_str());
       failed = true;
     }
   }
 };
 
-bool limitReached(const Engine& e, const Options& o) {
+// Headless runs count whole frames, so that a long run lasts exactly what was asked; window
+// runs add up their deltas in double precision.
+bool limitReached(const Engine& e, const Options& o, bool headless) {
   if (o.frames && e.frameCount() >= *o.frames) return true;
-  if (o.seconds && e.time() >= *o.seconds - 1e-6f) return true;
+  if (o.seconds && headless) return e.frameCount() >= static_cast<long long>(std::ceil(*o.seconds * 60.0 - 1e-6));
+  if (o.seconds && e.timePrecise() >= *o.seconds - 1e-9) return true;
   return false;
+}
+
+// Whether the screenshot's file can be written, said before the run rather than after it.
+bool screenshotWritable(const std::string& path) {
+  namespace fs = std::filesystem;
+  auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\": %s\n", path.c_str(), why.c_str());
+    return false;
+  };
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return refuse("it is a folder");
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return refuse("there is no folder \"" + folder.string() + "\"");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return refuse("the folder \"" + folder.string() + "\" is not writable");
+  return true;
 }
 
 int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
@@ -73,7 +108,7 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
   }
   // Without a limit the run ends after its screenshot, or when interrupted.
   bool endless = !o.frames && !o.seconds;
-  while (!engine.quitRequested() && !g_interrupted && !limitReached(engine, o) && !(endless && shot.taken)) {
+  while (!engine.quitRequested() && !g_interrupted && !limitReached(engine, o, true) && !(endless && shot.taken)) {
     bool shoot = shot.due(engine, kHeadlessDelta);
     render.drawing = shoot;
     engine.frame(kHeadlessDelta);
@@ -101,7 +136,9 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
       std::fprintf(stderr, "contrail: no window (%s); taking the screenshot offscreen.\n", why.c_str());
       return kNoWindow;
     }
-    std::fprintf(stderr, "contrail: cannot open a window: %s. Run with --headless to play without a display.\n",
+    std::fprintf(stderr,
+                 "contrail: cannot open a window: %s. Without a display, try contrail --headless --seconds 10 "
+                 "(a run with a summary) or contrail --screenshot shot.png --at 5 (a picture).\n",
                  why.c_str());
     return 2;
   }
@@ -119,7 +156,7 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!engine.quitRequested() && !window->closeRequested() && !g_interrupted && !limitReached(engine, o)) {
+  while (!engine.quitRequested() && !window->closeRequested() && !g_interrupted && !limitReached(engine, o, false)) {
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -139,9 +176,12 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
 }
 
 int run(int argc, char** argv) {
-  Parsed parsed = parseCommandLine(argc, argv);
+  Parsed parsed = parseCommandLine(argc, argv,
+                                   {scenes::kLaunch, scenes::kSplash, scenes::kMain, scenes::kLoading, scenes::kGame,
+                                    content::kFlightSceneName});
   if (parsed.exitCode) return *parsed.exitCode;
   const Options& o = parsed.options;
+  if (!o.screenshot.empty() && !screenshotWritable(o.screenshot)) return 1;
 
   Log::setPrintLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
   Engine engine;
@@ -156,10 +196,13 @@ int run(int argc, char** argv) {
     return 2;
   }
 
+  if (o.headless && !o.frames && !o.seconds && o.screenshot.empty())
+    std::fprintf(stderr, "contrail: with no --frames, --seconds or --screenshot, a headless run goes on until "
+                         "interrupted (Ctrl+C).\n");
+
   std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
   Random::seed(seed);
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  catchSignals();
   engine.module<AudioSystem>();
 
   Screenshot shot{o.screenshot, o.screenshotAt};
@@ -170,17 +213,19 @@ int run(int argc, char** argv) {
     headless = true;
     code = runHeadless(engine, o, shot);
   }
-  if (code == 0 && !shot.path.empty() && !shot.taken) {
+  if (code == 0 && !shot.path.empty() && !shot.taken && !g_interrupted) {
     std::fprintf(stderr, "contrail: the run ended at %.2f s, before the screenshot at %.2f s\n", engine.time(),
                  shot.at);
     code = 1;
   }
   if (headless) {
-    std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s\n",
-                engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.time(),
+    std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s%s\n",
+                engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.timePrecise(),
                 static_cast<unsigned long long>(seed), engine.objectCount(),
-                shot.taken && !shot.failed ? ", screenshot " : "", shot.taken && !shot.failed ? shot.path.c_str() : "");
+                shot.taken && !shot.failed ? ", screenshot " : "", shot.taken && !shot.failed ? shot.path.c_str() : "",
+                g_interrupted == SIGINT ? ", interrupted (SIGINT)" : g_interrupted == SIGTERM ? ", ended by SIGTERM" : "");
   }
+  if (g_interrupted) return 128 + g_interrupted;  // the shell's convention: 130, 143
   return code;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/Png.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -10,15 +11,24 @@
 
 namespace contrail {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
-    Log::error("Png: no picture to write to \"" + path + "\".");
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string* whyNot) {
+  auto fail = [&](const std::string& why) {
+    if (whyNot)
+      *whyNot = why;
+    else
+      Log::error("Png: cannot write \"" + path + "\": " + why + ".");
     return false;
-  }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    Log::error("Png: cannot write \"" + path + "\".");
-    return false;
-  }
+  };
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return fail("no picture");
+  // Encoded in memory first, then written whole: a full disk leaves no cut-short file behind.
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+  if (!png) return fail("the picture cannot be encoded");
+  std::string why;
+  bool written = writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png), size), &why);
+  STBIW_FREE(png);
+  if (!written) return fail(why);
   return true;
 }
 

@@ -57,18 +57,55 @@ TEST(CommandLine, BadFlagsGiveOneMessageAndExitCode2) {
   }
 }
 
-TEST(CommandLine, HelpListsTheOptionsAndSucceeds) {
+TEST(CommandLine, NumbersTakeFiniteValuesOnlyWithMessagesAPersonCanRead) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"--seconds abc", "\"abc\" is not a number"},
+           Case{"--seconds nan", "\"nan\" is not a number"},
+           Case{"--seconds NaN", "\"NaN\" is not a number"},
+           Case{"--seconds -nan", "\"-nan\" is not a number"},
+           Case{"--screenshot x.png --at nan", "\"nan\" is not a number"},
+           Case{"--seconds inf", "\"inf\" is not a finite number"},
+           Case{"--seconds 1e39", "--seconds must be at most 1000000000 (got 1e39)"},
+           Case{"--seconds 0", "--seconds must be more than 0 (got 0)"},
+           Case{"--frames 1.5", "\"1.5\" is not a whole number"},
+           Case{"--width abc", "\"abc\" is not a number"},
+           Case{"--seed -1", "\"-1\" is negative"},
+           Case{"--seed ''", "an empty value is not a number"},
+           Case{"--seed 18446744073709551616", "\"18446744073709551616\" is too large"},
+           Case{"--screenshot ''", "--screenshot needs a file name"},
+       }) {
+    Result r = run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_EQ(lines(r.err), 1) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_LT(r.err.size(), 200u) << c.args << ": no 300-digit bounds: " << r.err;
+  }
+  Result top = run("--headless --frames 1 --seed 18446744073709551615");
+  EXPECT_EQ(top.exitCode, 0) << top.err;
+  EXPECT_NE(top.out.find("seed 18446744073709551615"), std::string::npos) << top.out;
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndTheScenesAndSucceeds) {
   Result r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--seed", "--screenshot", "--at",
                            "--width", "--height", "--fullscreen"})
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+  for (const char* scene : {"LaunchScene", "KestrovaSplash_1", "MainScene", "LoadingScene", "Gamescene", "FlightDemo"})
+    EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowRunNamesHeadlessAndAScreenshotGoesOffscreen) {
   Result r = run("--frames 1", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(lines(r.err), 1) << r.err;
+  // What it suggests must end by itself: a timed run, or a screenshot.
+  EXPECT_NE(r.err.find("--headless --seconds"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
 
   // A screenshot needs no display: it is drawn offscreen instead.
   auto path = (std::filesystem::path(::testing::TempDir()) / ("contrail-cli-nodisplay-" + std::to_string(getpid()) + ".png")).string();
@@ -111,13 +148,60 @@ TEST(CommandLine, HeadlessScreenshotWritesThePictureAskedFor) {
   EXPECT_GT(distinct, 50) << "a picture, not a blank";
   std::filesystem::remove(path);
 
-  Result bad = run("--headless --screenshot /nonexistent-dir/shot.png --at 0.1");
-  EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_NE(bad.err.find("/nonexistent-dir/shot.png"), std::string::npos) << bad.err;
+  // A folder that cannot take the file is found before the run, not after it.
+  for (const char* where : {"/nonexistent-dir/shot.png", "/etc/passwd/shot.png", "/tmp"}) {
+    Result bad = run(std::string("--headless --seconds 100 --screenshot ") + where + " --at 99");
+    EXPECT_EQ(bad.exitCode, 1) << where;
+    EXPECT_NE(bad.err.find(where), std::string::npos) << bad.err;
+    EXPECT_EQ(lines(bad.err), 1) << bad.err;
+    EXPECT_TRUE(bad.out.empty()) << "no run took place: " << bad.out;
+  }
 
   Result early = run("--headless --seconds 1 --screenshot \"" + path + "\" --at 2");
   EXPECT_EQ(early.exitCode, 1) << "the run ended before the screenshot was due";
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CommandLine, AScreenshotOnAFullDiskFailsWithOneMessageAndLeavesNoFile) {
+  // The shell's file size limit makes every write past 8 blocks fail, as a full disk does.
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("contrail-cli-full-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "shot.png").string();
+  Result r = run("--headless --seed 3 --scene Gamescene --screenshot \"" + path + "\" --at 0.5 --width 640 --height 360",
+                 "ulimit -f 8;");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find(path), std::string::npos) << "the summary names no file: " << r.out;
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "no partial or temporary file left";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, SigintAndSigtermEndARunWithItsSummaryAnd130Or143) {
+  for (auto [sig, code] : {std::pair{"INT", 130}, std::pair{"TERM", 143}}) {
+    // The run is endless; the signal ends it. The shell reports the exit code it saw.
+    std::string script = std::string("ALSOFT_DRIVERS=null \"" CONTRAIL_EXECUTABLE "\" --headless --scene LaunchScene "
+                                     "2>/dev/null & p=$!; sleep 1; kill -") +
+                         sig + " $p; wait $p; echo exit=$?";
+    std::string out;
+    FILE* p = popen(script.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    EXPECT_NE(out.find("frames, "), std::string::npos) << sig << ": the summary: " << out;
+    EXPECT_NE(out.find("exit=" + std::to_string(code)), std::string::npos) << sig << ": " << out;
+  }
+}
+
+TEST(CommandLine, HeadlessSecondsRunWholeFrames) {
+  for (auto [seconds, frames] : {std::pair{"0.01", 1}, std::pair{"0.5", 30}, std::pair{"1.005", 61}, std::pair{"3", 180}}) {
+    Result r = run(std::string("--headless --scene LaunchScene --seconds ") + seconds);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" " + std::to_string(frames) + " frames"), std::string::npos) << seconds << ": " << r.out;
+  }
 }
 
 }  // namespace
