@@ -3,5 +3,5 @@
 # the game, for example: scripts/play.sh --fullscreen
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh release
+scripts/setup.sh --target contrail release   # the game only: no tests or benchmarks to wait for
 exec build/release/contrail "$@"
