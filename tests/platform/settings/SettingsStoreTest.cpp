@@ -184,7 +184,7 @@ TEST_F(SettingsStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole) {
 }
 
 TEST_F(SettingsStoreTest, TwoProcessesSavingAtOnceLeaveACompleteFileForEveryRead) {
-  constexpr int kKeys = 200, kSaves = 100;
+  constexpr int kKeys = 2000, kSaves = 100;
   std::vector<pid_t> writers;
   for (int w = 1; w <= 2; ++w) {
     pid_t child = fork();
@@ -203,8 +203,11 @@ TEST_F(SettingsStoreTest, TwoProcessesSavingAtOnceLeaveACompleteFileForEveryRead
   int reads = 0, bad = 0;
   std::string sample;
   auto check = [&] {
-    std::string text = read(file);
-    if (text.empty() && !fs::exists(file)) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // no file yet
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
     ++reads;
     int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     bool one = text.find("=1\n") == std::string::npos || text.find("=2\n") == std::string::npos;
