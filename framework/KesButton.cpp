@@ -100,7 +100,11 @@ void KesButton::onPointerUp() {
 void KesButton::onClick() {
   if (!InputX::isEnabled && !callEvenInputXDisabled) return;
   Audio::playClipAtPoint(btnClick(), Vec3(0), 1.0f);  // the sound starts before the callback
-  if (onClicked) onClicked();
+  // A copy: the callback may replace onClicked (and so destroy its own closure) while it runs.
+  if (onClicked) {
+    OnClicked call = onClicked;
+    call();
+  }
 }
 
 Routine KesButton::Animate2Color(float time, ColorRGBA color) {

@@ -60,15 +60,20 @@ void Engine::queueBegin(SceneBehaviour& b) {
 
 void Engine::deferActivation(Component& c) { deferredActivations_.push_back(c.handle()); }
 
-Engine::ActivationBatch::ActivationBatch() { ++Engine::current().batchDepth_; }
+Engine::ActivationBatch::ActivationBatch() {
+  Engine& e = Engine::current();
+  if (e.batchDepth_++ == 0) base_ = e.deferredActivations_.size();
+}
 
 Engine::ActivationBatch::~ActivationBatch() {
   Engine& e = Engine::current();
   if (--e.batchDepth_ > 0) return;
-  // Index loop: activation hooks may defer more (they run outside the batch, so they do not).
-  for (size_t i = 0; i < e.deferredActivations_.size(); ++i)
+  // Hooks run here outside any batch; one that opens a batch of its own defers above `end`
+  // and flushes that part itself before it returns, so this loop sees only its own entries.
+  const size_t end = e.deferredActivations_.size();
+  for (size_t i = base_; i < end; ++i)
     if (auto* c = static_cast<Component*>(Object::resolve(e.deferredActivations_[i]))) c->refreshActive();
-  e.deferredActivations_.clear();
+  e.deferredActivations_.resize(base_);
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -258,7 +263,7 @@ int Engine::objectCount() const {
 SceneObject* Engine::find(std::string_view name) const {
   for (Handle h : objects_) {
     SceneObject* o = objectAt(h);
-    if (o && o->activeInHierarchy() && o->name == name) return o;
+    if (o && o->activeInHierarchy() && !o->pendingDestroy_ && o->name == name) return o;
   }
   return nullptr;
 }

@@ -135,9 +135,16 @@ class Engine {
 
   /// While held, activation hooks of new components wait until the outermost one is released
   /// (scene builds and copies set every field before anything runs).
+  /// A batch opened from a hook that runs while an outer batch flushes (an onActivated that
+  /// copies an object) flushes only what it deferred itself; the outer one goes on afterwards.
   struct ActivationBatch {
     ActivationBatch();
     ~ActivationBatch();
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+   private:
+    std::size_t base_ = 0;
   };
 
  private:
@@ -199,7 +206,7 @@ template <class T>
 T* Engine::findObjectOfType() const {
   for (Handle h : objects_) {
     auto* o = static_cast<SceneObject*>(Object::resolve(h));
-    if (o && o->activeInHierarchy())
+    if (o && o->activeInHierarchy() && !o->pendingDestroy())
       if (T* t = o->template getComponent<T>()) return t;
   }
   return nullptr;

@@ -34,7 +34,7 @@ void SceneBehaviour::refreshActive() {
 }
 
 RoutineHandle SceneBehaviour::startRoutine(Routine r) { return Engine::current().scheduler().start(*this, std::move(r)); }
-void SceneBehaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().stop(h); }
+void SceneBehaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().stop(*this, h); }
 
 void SceneBehaviour::stopAllRoutines() {
   if (routineHead_ != 0xffffffffu) Engine::current().scheduler().stopAll(*this);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EngineTest.h"
 #include "content/Assets.h"
 #include "content/models/Primitives.h"
@@ -273,6 +275,24 @@ TEST_F(KesButtonTest, TheGateAnswersNothingPressedWhileClosed) {
   EXPECT_FALSE(InputX::GetMouseButtonDown(1));
   InputX::isEnabled = false;
   EXPECT_FALSE(InputX::GetMouseButtonDown(0));
+}
+
+
+TEST_F(KesButtonTest, ACallbackMayReplaceItselfWhileItRuns) {
+  KesButton& b = button(KesButton::Mode::None);
+  auto counter = std::make_shared<int>(0);
+  b.onClicked = [&b, counter, this] {
+    b.onClicked = [this] { clicks += 100; };  // destroys the closure that is running
+    ++*counter;                               // ... which must still be readable here
+    ++clicks;
+  };
+  wait(0.1f);
+  click(b);
+  EXPECT_EQ(*counter, 1);
+  EXPECT_EQ(clicks, 1);
+  wait(0.3f);
+  click(b);
+  EXPECT_EQ(clicks, 101);
 }
 
 }  // namespace

@@ -182,5 +182,16 @@ TEST_F(KesPoolTest, PoolsDieWithTheirScene) {
   EXPECT_EQ(pools().findPool("Bullet_1"), nullptr);  // a new manager for the new scene
 }
 
+
+TEST_F(KesPoolTest, ATakeSurvivesACopyThatLostItsPooledBehaviour) {
+  SceneObject& t = placeTemplate(KesPoolConstants::Big_Bang);
+  pools().RegisterPool(KesPoolConstants::Big_Bang, t);
+  engine.destroy(*t.getComponent<Pooled>());  // copies made now go without it
+  EXPECT_EQ(take(KesPoolConstants::Big_Bang), nullptr);
+  EXPECT_TRUE(log.contains("lost its pooled behaviour"));
+  engine.frame(0.02f);
+  EXPECT_EQ(engine.find("Big Bang(Clone)"), nullptr);
+}
+
 }  // namespace
 }  // namespace contrail::testing
