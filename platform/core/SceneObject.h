@@ -127,6 +127,7 @@ std::unique_ptr<Component> cloneComponent(const Component& c) {
 template <class T>
 T& SceneObject::addComponent() {
   static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
+  static_assert(alignof(T) <= 16, "components are placed at 16-byte alignment");
   // Objects are copied whole (pools, chunks, mirrors): a behaviour that cannot be copied would
   // silently go missing from every copy.
   static_assert(!requires { T::kIsBehaviour; } || std::is_copy_constructible_v<T>,
