@@ -56,6 +56,10 @@ void buildMainScene() {
                                        {0.95f, 0.55f, 0.15f, 1});
   carry(play.sceneObject(), cam, {0, -3.6f, 0});
   play.onClicked = [] { KesBaseLoadingScreen::LoadLevel(scenes::kGame); };
+
+  KesButton& sound = screen::makeSoundSwitch("SoundButton", {0, 0, 0}, 1.2f, {0.14f, 0.42f, 0.72f, 1},
+                                             {0.95f, 0.55f, 0.15f, 1});
+  carry(sound.sceneObject(), cam, {3.0f, -3.6f, 0});
 }
 
 }  // namespace contrail
