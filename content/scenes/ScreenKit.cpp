@@ -2,6 +2,8 @@
 
 #include "content/models/Primitives.h"
 #include "framework/KesButton.h"
+#include "ui/ORV_SoundOnOff.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,6 +55,29 @@ KesButton& makeButton(const std::string& name, const std::string& caption, Vec3 
   KesButton& button = o.addComponent<KesButton>();
   button.mode = KesButton::Mode::BGColor;
   button.activeColor = pressed;
+  return button;
+}
+
+KesButton& makeSoundSwitch(const std::string& name, Vec3 at, float size, ColorRGBA plate, ColorRGBA pressed) {
+  KesButton& button = makeButton(name, "", at, {size, size, 0.2f}, plate, pressed);
+  SceneObject& o = button.sceneObject();
+  SceneObject& icon = SceneObject::createChild(o, "SoundIcon");
+  icon.transform().setLocalPosition({0, 0, -0.12f});
+  // One quad facing the camera (-z), clockwise from the front, the picture upright on it.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "SoundIcon";
+  float h = size * 0.42f;
+  mesh->positions = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}};
+  mesh->normals.assign(4, Vec3(0, 0, -1));
+  mesh->uvs = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  mesh->markChanged();
+  auto& r = icon.addComponent<MeshRenderer>();
+  r.mesh = mesh;
+  r.setSharedMaterial(Resources::load<Material>("SoundIcon"));
+  ORV_SoundOnOff& sound = o.addComponent<ORV_SoundOnOff>();
+  sound.soundOnOffTex = {Resources::load<Texture>("SoundOnIcon"), Resources::load<Texture>("SoundOffIcon")};
+  sound.soundIcon = &r;
   return button;
 }
 

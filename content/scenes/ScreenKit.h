@@ -26,6 +26,9 @@ TextLabel& makeLabel(const std::string& name, const std::string& text, Vec3 at, 
 /// second after it begins.
 KesButton& makeButton(const std::string& name, const std::string& caption, Vec3 at, Vec3 size, ColorRGBA plate,
                       ColorRGBA pressed);
+/// A sound switch: a button "<name>" with its plate and, in front of it, the icon "SoundIcon"
+/// showing the sound on or off picture (ORV_SoundOnOff with the shared "SoundIcon" material).
+KesButton& makeSoundSwitch(const std::string& name, Vec3 at, float size, ColorRGBA plate, ColorRGBA pressed);
 
 }  // namespace screen
 }  // namespace contrail

@@ -146,6 +146,7 @@ const Font::Glyph* Font::glyph(std::uint32_t cp) const {
   if (cp >= static_cast<std::uint32_t>(kFirstLatin1) && cp < static_cast<std::uint32_t>(kFirstLatin1 + kLatin1Count))
     return &glyphs_[kAsciiCount + (cp - kFirstLatin1)];
   if (cp == '\t') return &glyphs_[0];
+  if (cp < 0x20) return nullptr;  // other control characters take no room
   return &glyphs_['?' - kFirstAscii];
 }
 
