@@ -52,7 +52,8 @@ class KesCBAnimation : public SceneBehaviour {
   using Callback = std::function<void()>;
 
   KesCBAnimation() = default;
-  KesCBAnimation(const KesCBAnimation&) = delete;  // a service is never copied
+  // A copy of the service's object is a fresh, idle service: running animations are not copied.
+  KesCBAnimation(const KesCBAnimation& o) : SceneBehaviour(o) {}
 
   /// The service of the current scene, made on first use.
   static KesCBAnimation& Instance();

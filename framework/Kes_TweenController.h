@@ -53,7 +53,8 @@ class Kes_TweenController : public SceneBehaviour {
   using Callback = std::function<void()>;
 
   Kes_TweenController() = default;
-  Kes_TweenController(const Kes_TweenController&) = delete;  // a service is never copied
+  // A copy of the service's object is a fresh, idle service: running tweens are not copied.
+  Kes_TweenController(const Kes_TweenController& o) : SceneBehaviour(o) {}
 
   /// The service of the current scene, made on first use.
   static Kes_TweenController& Instance();
