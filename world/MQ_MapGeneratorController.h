@@ -54,7 +54,7 @@ class MQ_MapGeneratorController : public SceneBehaviour {
 
   void onBegin() override;
 
-  /// The theme drawn for the latest chunk.
+  /// The theme drawn for the latest chunk; with changeThemeOverTime, the current stretch's.
   MQ_MapDecentralized::Theme drawnTheme() const { return currentTheme; }
   /// Chunks placed since the start or the last ResumeMapCreationWithThis.
   int placedCount() const { return m_counterMap; }

@@ -40,8 +40,9 @@ struct WorldOptions {
   float viewDistance = 300;
   /// How far behind the subject the generator's marker trails, world units: beyond the farthest
   /// the chase camera stands behind the plane (141.07 in the game-over view), so that the chunks
-  /// any view sees behind the plane are still there. The camera's far clipping distance is
-  /// viewDistance + subjectTrail.
+  /// any view sees behind the plane are still there, as long as the camera looks along the
+  /// chain (a game-over view turned more than about 10 degrees reaches past the trail at its
+  /// near corners). The camera's far clipping distance is viewDistance + subjectTrail.
   float subjectTrail = 150;
   /// Most chunks the generator places in one step (0.2 s): enough for 1600 units/s.
   int maxChunksPerStep = 16;

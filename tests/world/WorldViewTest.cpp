@@ -52,23 +52,42 @@ class Pilot : public SceneBehaviour {
   }
 };
 
-// A plane a·p + w ≥ 0 inside, one per side of the view.
-using Frustum = std::array<Vec4, 6>;
+// The view's volume: its six planes (a·p + w ≥ 0 inside) and its eight corners.
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  std::array<Vec3, 8> corners;
+};
 
 Frustum frustumOf(const Camera& camera, float aspect) {
   Mat4 vp = camera.projectionMatrix(aspect) * camera.viewMatrix();
   auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
   Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  Frustum f = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (Vec4& p : f) p /= glm::length(Vec3(p));
+  Frustum f;
+  f.planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
+  Mat4 inverse = glm::inverse(vp);
+  for (int i = 0; i < 8; ++i) {
+    Vec4 c = inverse * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+    f.corners[static_cast<size_t>(i)] = Vec3(c) / c.w;
+  }
   return f;
 }
 
+// Whether a box and the view share a point: neither lies wholly outside one of the other's
+// faces. (The planes alone would take a wide slab beside a corner of the view for inside.)
 bool meets(const Frustum& f, const Bounds& b) {
   Vec3 c = b.center(), e = b.extents();
-  for (const Vec4& p : f) {
+  for (const Vec4& p : f.planes) {
     float r = e.x * std::fabs(p.x) + e.y * std::fabs(p.y) + e.z * std::fabs(p.z);
     if (glm::dot(Vec3(p), c) + p.w + r < 0) return false;
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    bool allBelow = true, allAbove = true;
+    for (const Vec3& corner : f.corners) {
+      allBelow = allBelow && corner[axis] < b.min[axis];
+      allAbove = allAbove && corner[axis] > b.max[axis];
+    }
+    if (allBelow || allAbove) return false;
   }
   return true;
 }
@@ -164,7 +183,7 @@ class WorldViewTest : public WorldTest {
     const Vec3 eye = camera->transform().position();
     bool faultThisFrame = false;
     for (float aspect : kAspects) {
-      Frustum f = frustumOf(*camera, aspect);
+      const Frustum f = frustumOf(*camera, aspect);
       for (const Bounds& b : gone)
         if (meets(f, b)) {
           if (firstFault.empty()) {
