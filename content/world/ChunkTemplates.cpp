@@ -164,9 +164,9 @@ void addSolids(SceneObject& o, const Model& m) {
 class ChunkBuilder {
  public:
   // Everything of a chunk hangs under "Body", half a length behind the chunk's origin: the
-  // origin is the chunk's far end. A chunk is recycled once the subject is past its origin and
-  // more than a length from it in a straight line; with the origin at the far end that is always
-  // behind the camera, even far out at the sides of the corridor.
+  // origin is the chunk's far end. A chunk is recycled once the generator's subject is past its
+  // origin and more than a length from it; the subject is a marker trailing the plane on the
+  // chain's axis (buildWorld), so that happens well behind anything the camera sees.
   ChunkBuilder(SceneObject& root, MQ_MapDecentralized& chunk, const WorldAssets& assets)
       : root_(SceneObject::createChild(root, "Body")), chunk_(chunk), assets_(assets), m_(assets.models()) {
     root_.transform().setLocalPosition(Vec3(0, 0, -kChunkLength / 2));

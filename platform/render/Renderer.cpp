@@ -685,7 +685,8 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
       bool lit = !(it.flags & kUnlit);
       glUniform1f(program->lit, lit ? 1.0f : 0.0f);
       glUniform1f(program->doubleSided, (it.flags & kDoubleSided) ? 1.0f : 0.0f);
-      glUniform2f(program->fog, lit ? fog.x : 0.0f, lit ? fog.y : 0.0f);
+      // Unlit parts (glowing things) fade into the haze like the rest of the world.
+      glUniform2f(program->fog, fog.x, fog.y);
       state = it.flags;
     }
     if (it.texture != boundTexture) {

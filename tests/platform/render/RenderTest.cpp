@@ -156,6 +156,26 @@ TEST_F(RenderTest, FogBlendsLinearlyTowardTheFogColourWithDistance) {
   }
 }
 
+// Glowing parts of the world are unlit, but they sit in the same haze: far away they take the
+// fog colour rather than shining through it.
+TEST_F(RenderTest, UnlitMaterialsFadeIntoTheFogToo) {
+  ShaderGlobals::setFloat("_mainFogStart", 10);
+  ShaderGlobals::setFloat("_mainFogEnd", 50);
+  ShaderGlobals::setColor("_mainFogColor", {0.0f, 0.8f, 0.2f, 1});
+  camera->farClipPlane = 500;
+  struct Case {
+    float distance, fog;
+  };
+  for (Case c : {Case{5, 0.0f}, Case{30, 0.5f}, Case{80, 1.0f}}) {
+    MeshRenderer& wall = cube({0, 0, c.distance + 0.5f}, 1, {1, 0.2f, 0, 1}, /*unlit=*/true);
+    wall.transform().setLocalScale({200, 200, 1});
+    draw();
+    Rgb expected = bytes({1 - c.fog, 0.2f + 0.6f * c.fog, 0.2f * c.fog});
+    EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), expected, 2)) << "at distance " << c.distance;
+    destroyNow(wall.sceneObject());
+  }
+}
+
 TEST_F(RenderTest, SunLightsFacesTurnedToItMoreThanFacesTurnedAway) {
   camera->transform().setPosition({0, 6, -6});
   camera->transform().lookAt({0, 0, 4});
