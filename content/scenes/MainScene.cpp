@@ -1,6 +1,5 @@
 // "MainScene": the main screen. The menu fighter flies over the endless world under the chase
-// camera, with the title above it and the play button below it, both carried in front of the
-// camera. Play opens "Gamescene" through the loading scene.
+// camera, with the title above it and the play button below it on the screen layer. Play opens "Gamescene" through the loading scene.
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "framework/KesBaseLoadingScreen.h"
 #include "framework/KesButton.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
 
 namespace contrail {
@@ -31,13 +31,6 @@ class MenuFighterWeave : public SceneBehaviour {
   }
 };
 
-// Hangs a screen object in front of the camera, as it would stand on the screen plane.
-void carry(SceneObject& o, Transform& camera, Vec3 onScreen) {
-  o.transform().setParent(&camera, false);
-  o.transform().setLocalPosition(onScreen + Vec3(0, 0, 10));
-  o.transform().setLocalRotation(Quat(1, 0, 0, 0));
-}
-
 }  // namespace
 
 void buildMainScene() {
@@ -45,16 +38,14 @@ void buildMainScene() {
   SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // quits
   Camera* camera = nullptr;
   makeFighterOverTheWorld("MenuFighter", 18, camera).sceneObject().addComponent<MenuFighterWeave>();
-  Transform& cam = camera->transform();
+  (void)camera;  // the screen pieces hang under the main camera by themselves
 
-  TextLabel& title = screen::makeLabel("Title", "CONTRAIL", {0, 0, 0}, 1.5f);
-  carry(title.sceneObject(), cam, {0, 3.6f, 0});
-  TextLabel& shadow = screen::makeLabel("TitleShadow", "CONTRAIL", {0, 0, 0}, 1.5f, {0.12f, 0.09f, 0.08f, 0.7f});
-  carry(shadow.sceneObject(), cam, {0.06f, 3.54f, 0.02f});
-
-  KesButton& play = screen::makeButton("PlayButton", "PLAY", {0, 0, 0}, {4, 1.2f, 0.2f}, {0.14f, 0.42f, 0.72f, 1},
-                                       {0.95f, 0.55f, 0.15f, 1});
-  carry(play.sceneObject(), cam, {0, -3.6f, 0});
+  // The title near the top and the play button near the bottom, in screen units, so both fit a
+  // portrait phone as well as a wide window.
+  TextLabel& title = screen::makeScreenLabel("Title", "CONTRAIL", ScreenAnchor::kTop, {0, -1.8f}, 1.5f);
+  title.shadowOffset = {0.04f, -0.04f};
+  KesButton& play = screen::makeScreenButton("PlayButton", "PLAY", ScreenAnchor::kBottom, {0, 2.2f}, {4, 1.2f},
+                                             {0.14f, 0.42f, 0.72f, 1}, {0.95f, 0.55f, 0.15f, 1});
   play.onClicked = [] { KesBaseLoadingScreen::LoadLevel(scenes::kGame); };
 }
 
