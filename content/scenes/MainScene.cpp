@@ -42,8 +42,7 @@ void buildMainScene() {
 
   // The title near the top and the play button near the bottom, in screen units, so both fit a
   // portrait phone as well as a wide window.
-  TextLabel& title = screen::makeScreenLabel("Title", "CONTRAIL", ScreenAnchor::kTop, {0, -1.8f}, 1.5f);
-  title.shadowOffset = {0.04f, -0.04f};
+  screen::makeScreenLabel("Title", "CONTRAIL", ScreenAnchor::kTop, {0, -1.8f}, 1.5f).shadowOffset = {0.04f, -0.04f};
   KesButton& play = screen::makeScreenButton("PlayButton", "PLAY", ScreenAnchor::kBottom, {0, 2.2f}, {4, 1.2f},
                                              {0.14f, 0.42f, 0.72f, 1}, {0.95f, 0.55f, 0.15f, 1});
   play.onClicked = [] { KesBaseLoadingScreen::LoadLevel(scenes::kGame); };

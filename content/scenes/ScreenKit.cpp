@@ -33,8 +33,8 @@ namespace {
 
 // The object of a screen piece: under the main camera when there is one, anchored.
 SceneObject& screenObject(const std::string& name, Vec2 anchor, Vec2 offset) {
-  Camera* cam = Camera::main();
-  SceneObject& o = cam ? SceneObject::createChild(cam->sceneObject(), name) : SceneObject::create(name);
+  SceneObject& o = SceneObject::create(name);
+  ScreenLayer::hangUnderCamera(o);
   auto& a = o.addComponent<ScreenAnchor>();
   a.anchor = anchor;
   a.offset = offset;

@@ -21,7 +21,7 @@ class TextLabel : public Component, public Registered<TextLabel> {
   enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
   /// The game's usual shadow and plate colours for white text.
-  static constexpr ColorRGBA kShadow{0.08f, 0.06f, 0.05f, 0.8f};
+  static constexpr ColorRGBA kShadow{0.07f, 0.05f, 0.04f, 0.85f};
   static constexpr ColorRGBA kPlate{0.06f, 0.05f, 0.05f, 0.55f};
 
   std::string text;
@@ -32,7 +32,7 @@ class TextLabel : public Component, public Registered<TextLabel> {
   bool enabled = true;
   /// The shadow's colour (none while alpha is 0) and offset in line heights (x right, y up).
   ColorRGBA shadowColor{0, 0, 0, 0};
-  Vec2 shadowOffset{0.05f, -0.05f};
+  Vec2 shadowOffset{0.06f, -0.06f};
   /// The plate's colour (none while alpha is 0) and its margin around the text, in line heights.
   ColorRGBA plateColor{0, 0, 0, 0};
   float platePadding = 0.2f;

@@ -129,8 +129,12 @@ TEST_F(ScreenLayoutTest, TheHudLinesStayApartAndInsideTheViewOnEveryShape) {
     EXPECT_TRUE(inside(hint));
     EXPECT_TRUE(inside(distance));
     EXPECT_FALSE(hint.overlaps(distance)) << hint << " and " << distance;
-    // Both hug the top of the view.
+    // Both hug the top of the view, and stay readable over bright haze: a line is at least a
+    // 25th of the shorter side (14 pixels on the small window) and carries a shadow.
     EXPECT_GT(distance.max.y, 0.9f * float(s.height));
+    EXPECT_GE(distance.max.y - distance.min.y, float(std::min(s.width, s.height)) / 25);
+    for (const char* name : {"Hint", "Distance"})
+      EXPECT_GT(engine.find(name)->getComponent<TextLabel>()->shadowColor.a, 0.5f) << name;
   }
 }
 
