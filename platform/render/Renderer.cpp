@@ -297,7 +297,7 @@ struct Renderer::Impl {
   void upload(GpuMesh& g, const Mesh& m);
   void sweep();
   void drawMeshes(const std::vector<MeshRenderer*>& list, const Mat4& viewProjection, const Camera& camera,
-                  const Lighting& light, bool fogged);
+                  const Lighting& light, bool screen);
   void drawLabels(const std::vector<TextLabel*>& list, const Mat4& viewProjection);
 };
 
@@ -564,12 +564,12 @@ void Renderer::drawFrame(int width, int height) {
   d.screenLabels.clear();
   for (TextLabel* l : Registered<TextLabel>::all())
     (ScreenLayer::contains(l->sceneObject()) ? d.screenLabels : d.worldLabels).push_back(l);
-  d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, true);
+  d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, false);
   d.drawLabels(d.worldLabels, viewProjection);
   if (!d.screenMeshes.empty() || !d.screenLabels.empty()) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, false);
+    d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, true);
     d.drawLabels(d.screenLabels, viewProjection);
   }
   glBindVertexArray(0);
@@ -577,7 +577,7 @@ void Renderer::drawFrame(int width, int height) {
 }
 
 void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Mat4& viewProjection,
-                                const Camera& camera, const Lighting& light, bool fogged) {
+                                const Camera& camera, const Lighting& light, bool screen) {
   const Frustum frustum = frustumOf(viewProjection);
   const Vec3 camPos = camera.transform().position(), camForward = camera.transform().forward();
   items.clear();
@@ -654,7 +654,7 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
   Vec3 towardSun = math::normalizedOrZero(light.towardSun);
   // Linear fog: none before the start, complete at the end (world units from the camera).
   Vec2 fog(0);
-  if (fogged && ShaderGlobals::has("_mainFogEnd")) {
+  if (!screen && ShaderGlobals::has("_mainFogEnd")) {
     float start = ShaderGlobals::getFloat("_mainFogStart", 0), end = ShaderGlobals::getFloat("_mainFogEnd", 0);
     float span = std::max(end - start, 1e-4f);
     fog = {1.0f / span, -start / span};
@@ -690,7 +690,8 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
       if (blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        // On the screen a see-through panel still hides the labels behind it (drawn after it).
+        glDepthMask(screen ? GL_TRUE : GL_FALSE);
       } else {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -4,7 +4,8 @@
 // kScreenLayer belongs to the screen rather than to the world:
 //  - the renderer draws the screen after the world, over a cleared depth buffer and without fog,
 //    so scenery passing the camera never covers it (screen objects still hide each other by
-//    depth: a caption in front of its plate, a panel in front of the HUD);
+//    depth: a caption in front of its plate, a panel, even a see-through one, in front of the
+//    HUD's labels);
 //  - the pointer (PointerEvents) tries the screen's colliders first, so a button is pressed even
 //    with a tower between it and the camera.
 //

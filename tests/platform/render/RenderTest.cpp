@@ -310,6 +310,26 @@ TEST_F(RenderTest, TheScreenLayerIsDrawnOverTheWorldAndWithoutFog) {
   EXPECT_GT(countPixels({255, 255, 0}, 60), 20) << "the screen label shows over the wall";
 }
 
+TEST_F(RenderTest, ASeeThroughScreenPanelHidesTheScreenLabelsBehindIt) {
+  // A pause panel over the HUD: the HUD's label stands behind a half-transparent panel.
+  camera->backgroundColor = ColorRGBA::black();
+  SceneObject& o = SceneObject::create("Label");
+  o.layer = kScreenLayer;
+  o.transform().setPosition({0, 0, 5});
+  auto& label = o.addComponent<TextLabel>();
+  label.text = "HI";
+  label.color = {1, 1, 0, 1};
+  label.characterSize = 1.5f;
+  draw();
+  if (render.stats().labels == 0) GTEST_SKIP() << "the UI font is not installed";
+  ASSERT_GT(countPixels({255, 255, 0}, 60), 20);
+  MeshRenderer& panel = cube({0, 0, 3}, 3, {0, 0, 1, 0.5f});
+  panel.sceneObject().layer = kScreenLayer;
+  draw();
+  EXPECT_EQ(countPixels({255, 255, 0}, 60), 0) << "the label shows through undimmed";
+  EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), Rgb({0, 0, 128}), 3));
+}
+
 TEST_F(RenderTest, LabelsDrawTheirPlateAndShadowBehindTheText) {
   camera->backgroundColor = ColorRGBA::white();
   SceneObject& o = SceneObject::create("Label");
