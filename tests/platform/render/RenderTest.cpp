@@ -1,9 +1,12 @@
 // The GL renderer drawn offscreen through EGL, checked pixel by pixel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "EngineTest.h"
 #include "content/models/Primitives.h"
@@ -387,6 +390,43 @@ TEST(FontFallback, AMissingFamilyTakesTheSystemsSansFaceWithOneWarning) {
   std::vector<GlyphQuad> quads;
   font.layout("PLAY", TextLabel::Anchor::MiddleCenter, quads);
   EXPECT_EQ(quads.size(), 4u) << "the substitute draws the text";
+}
+
+TEST(FontFallback, AMachineWithoutTheUiFaceDrawsInTheFaceFontconfigOffers) {
+  // A font configuration that knows one directory holding one face that is not the UI face.
+  namespace fs = std::filesystem;
+  std::string other;
+  {
+    LogCapture quiet;
+    Font serif;
+    if (!serif.loadFamily("DejaVu Serif") || serif.family() != "DejaVu Serif")
+      GTEST_SKIP() << "no second face to stand in";
+    other = serif.path();
+  }
+  fs::path dir = fs::temp_directory_path() / ("contrail-fonts-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "faces");
+  fs::copy_file(other, dir / "faces" / "Other.ttf", fs::copy_options::overwrite_existing);
+  {
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <dir>" << (dir / "faces").string() << "</dir>\n  <cachedir>" << (dir / "cache").string()
+         << "</cachedir>\n</fontconfig>\n";
+  }
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  std::string saved = before ? before : "";
+  ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+  LogCapture log;
+  Font font;
+  bool loaded = font.loadFamily();
+  if (before)
+    ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  else
+    ::unsetenv("FONTCONFIG_FILE");
+  fs::remove_all(dir);
+  ASSERT_TRUE(loaded) << "text must not vanish";
+  EXPECT_EQ(font.family(), "DejaVu Serif");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text, "Font: \"DejaVu Sans\" is not installed; text is drawn in \"DejaVu Serif\" instead.");
 }
 
 TEST(RenderNoFont, AMissingFontLogsOnceAndDrawsNoText) {
