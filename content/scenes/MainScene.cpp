@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
 #include "ui/CircularScrollList.h"
 #include "ui/ORV_CameraLerpForStartScreen.h"
@@ -286,6 +287,9 @@ void buildMainScene() {
   parts.boardPlace = &boardPlace.transform();
   parts.carousel = &carouselObject.transform();
   parts.boardBack = &boardBack.transform();
+
+  // The whole screen is drawn over the world, so scenery flying past never covers it.
+  ScreenLayer::add(screenRoot);
 
   SceneObject& layoutObject = SceneObject::create("MainScreenLayout");
   auto& layout = layoutObject.addComponent<MainScreenLayout>();

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
 
 namespace contrail::screen {
@@ -30,10 +31,19 @@ TextLabel& makeLabel(const std::string& name, const std::string& text, Vec3 at, 
   return label;
 }
 
-KesButton& makeButton(const std::string& name, const std::string& caption, Vec3 at, Vec3 size, ColorRGBA plate,
-                      ColorRGBA pressed) {
+namespace {
+
+// The object of a screen piece: under the main camera when there is one, anchored.
+SceneObject& screenObject(const std::string& name, Vec2 anchor, Vec2 offset) {
   SceneObject& o = SceneObject::create(name);
-  o.transform().setPosition(at);
+  ScreenLayer::hangUnderCamera(o);
+  auto& a = o.addComponent<ScreenAnchor>();
+  a.anchor = anchor;
+  a.offset = offset;
+  return o;
+}
+
+KesButton& buildButton(SceneObject& o, const std::string& caption, Vec3 size, ColorRGBA plate, ColorRGBA pressed) {
 
   SceneObject& bg = SceneObject::createChild(o, "ButtonBG");
   models::MeshBuilder mesh("ButtonBG");
@@ -57,6 +67,39 @@ KesButton& makeButton(const std::string& name, const std::string& caption, Vec3 
   button.activeColor = pressed;
   return button;
 }
+
+}  // namespace
+
+KesButton& makeButton(const std::string& name, const std::string& caption, Vec3 at, Vec3 size, ColorRGBA plate,
+                      ColorRGBA pressed) {
+  SceneObject& o = SceneObject::create(name);
+  o.transform().setPosition(at);
+  return buildButton(o, caption, size, plate, pressed);
+}
+
+TextLabel& makeScreenLabel(const std::string& name, const std::string& text, Vec2 anchor, Vec2 offset, float height,
+                           TextLabel::Anchor align, ColorRGBA color) {
+  SceneObject& o = screenObject(name, anchor, offset);
+  TextLabel& label = o.addComponent<TextLabel>();
+  label.text = text;
+  label.characterSize = height;
+  label.color = color;
+  label.anchor = align;
+  label.shadowColor = TextLabel::kShadow;
+  o.getComponent<ScreenAnchor>()->layout();
+  return label;
+}
+
+KesButton& makeScreenButton(const std::string& name, const std::string& caption, Vec2 anchor, Vec2 offset, Vec2 size,
+                            ColorRGBA plate, ColorRGBA pressed) {
+  SceneObject& o = screenObject(name, anchor, offset);
+  KesButton& button = buildButton(o, caption, {size.x, size.y, 0.1f}, plate, pressed);
+  o.getComponent<ScreenAnchor>()->layout();
+  return button;
+}
+
+ScreenAnchor& anchorOf(TextLabel& label) { return *label.sceneObject().getComponent<ScreenAnchor>(); }
+ScreenAnchor& anchorOf(KesButton& button) { return *button.sceneObject().getComponent<ScreenAnchor>(); }
 
 KesButton& makeSoundSwitch(const std::string& name, Vec3 at, float size, ColorRGBA plate, ColorRGBA pressed) {
   KesButton& button = makeButton(name, "", at, {size, size, 0.2f}, plate, pressed);
