@@ -79,8 +79,9 @@ void Transform2Animation::AddRecordKey_DeltaTime() {
   for (size_t i = 0; i < _recordList.size() && i < recordElements.size(); ++i) recordElements[i].AddKey_DeltaTime();
 }
 
-void Transform2Animation::AddRecordKey_FixedDeltaTime() {
-  for (size_t i = 0; i < _recordList.size() && i < recordElements.size(); ++i) recordElements[i].AddKey_FixDeltaTime();
+void Transform2Animation::AddRecordKey_FixedDeltaTime(bool inStep) {
+  float clock = PhysicsClock::now() + (inStep ? Engine::kFixedStep : 0.0f);
+  for (size_t i = 0; i < _recordList.size() && i < recordElements.size(); ++i) recordElements[i].addKey(clock);
 }
 
 Routine Transform2Animation::Record_DeltaTime() {
@@ -95,9 +96,13 @@ Routine Transform2Animation::Record_DeltaTime() {
 Routine Transform2Animation::Record_FixedDeltaTime() {
   timeRecordingStarted = PhysicsClock::now();
   InitRecordElements(timeRecordingStarted);
+  // The first sample is taken between steps; the others in the step that resumed the routine,
+  // after its onPhysicsStep pass.
+  bool inStep = false;
   while (isRecording) {
-    AddRecordKey_FixedDeltaTime();
+    AddRecordKey_FixedDeltaTime(inStep);
     co_await WaitPhysicsStep{};
+    inStep = true;
   }
 }
 

@@ -41,8 +41,8 @@ class RecordElement {
   std::vector<DataOfTransform> ListOfDataTransform;
   float Accuracy = 0.1f;
 
-  /// Appends a sample timed by the frame clock / the physics clock. A node that has been
-  /// destroyed gives no sample.
+  /// Appends a sample timed by the frame clock / the physics clock (the latest step's time). A
+  /// node that has been destroyed gives no sample.
   void AddKey_DeltaTime();
   void AddKey_FixDeltaTime();
   /// The simplified, smoothed curve of one property ("localPosition.x" ... "localScale.z");
@@ -55,6 +55,7 @@ class RecordElement {
   std::string RelativePath(const Transform& mainParent) const;
 
  private:
+  friend class Transform2Animation;
   void addKey(float clock);
   float _timeStarted = 0;
 };
@@ -90,7 +91,8 @@ class Transform2Animation : public SceneBehaviour {
  private:
   void InitRecordElements(float timeStarted);
   void AddRecordKey_DeltaTime();
-  void AddRecordKey_FixedDeltaTime();
+  /// `inStep`: called from inside a physics step, whose time is one step past the latest.
+  void AddRecordKey_FixedDeltaTime(bool inStep = false);
   Routine Record_DeltaTime();
   Routine Record_FixedDeltaTime();
 
