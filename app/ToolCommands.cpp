@@ -335,6 +335,9 @@ int runToolCommand(int argc, char** argv) {
   playCmd->add_option("--width", play.width, "picture width in pixels (default 1280)")->check(CLI::Range(16, 16384));
   playCmd->add_option("--height", play.height, "picture height in pixels (default 720)")->check(CLI::Range(16, 16384));
 
+  const std::string_view asked = argc > 2 ? argv[2] : "";
+  if (!asked.empty() && asked[0] != '-' && asked != "record" && asked != "record-changes" && asked != "play-clip")
+    return fail(kBadRequest, std::string("there is no tool \"") + argv[2] + "\" (tools: record, record-changes, play-clip)");
   try {
     cli.parse(argc - 1, argv + 1);
   } catch (const CLI::CallForHelp& e) {
