@@ -25,6 +25,7 @@
 // failed save leaves no partial file and an older clip intact.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
