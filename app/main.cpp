@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ToolCommands.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
 #include "platform/audio/Audio.h"
@@ -187,4 +188,7 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace contrail::app
 
-int main(int argc, char** argv) { return contrail::app::run(argc, argv); }
+int main(int argc, char** argv) {
+  if (contrail::app::isToolCommand(argc, argv)) return contrail::app::runToolCommand(argc, argv);
+  return contrail::app::run(argc, argv);
+}

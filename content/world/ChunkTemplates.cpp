@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "tools/CreateVertexColorsAsNormals.h"
 #include "world/ORV_FallingBuilding.h"
 #include "world/ORV_WindMillFan.h"
 
@@ -83,6 +84,7 @@ struct WorldAssets::Models {
   MeshPtr grounds[kThemeCount];
   // farmland
   Model windmillTower, windmillFan, roundTrees[2];
+  TexturePtr windmillSailRamp;
   // desert canyon
   Model mesas[2], rockArch, desertRocks;
   // city
@@ -113,6 +115,7 @@ WorldAssets::WorldAssets(float H) : flightHeight_(H), models_(std::make_unique<M
   for (int t = 0; t < kThemeCount; ++t) m.grounds[t] = themeGround(static_cast<Theme>(t));
   m.windmillTower = windmillTower(H);
   m.windmillFan = windmillFan(H);
+  m.windmillSailRamp = windmillSailRamp();
   for (int v = 0; v < 2; ++v) m.roundTrees[v] = roundTrees(H, v);
   for (int v = 0; v < 2; ++v) m.mesas[v] = mesa(H, v);
   m.rockArch = rockArch(H);
@@ -204,6 +207,14 @@ class ChunkBuilder {
     addRenderer(fan, m_.windmillFan.mesh, assets_.litMaterial());
     addSolids(fan, m_.windmillFan);
     fan.addComponent<ORV_WindMillFan>();
+    // Faces that look along the axis (the sails' cloth) pale, edges seen side-on dark wood: the
+    // rotor reads clearly against the sky though it faces away from the sun.
+    auto& colours = fan.addComponent<CreateVertexColorsAsNormals>();
+    colours.direction = math::kForward;
+    colours.gradientTextureHorizontal = m_.windmillSailRamp;
+    colours.minimum = 0.05f;
+    colours.maximum = 0.95f;
+    colours.ColorMultiplier = 1.7f;
   }
   void fallingBuilding() {
     // The behaviour stands its object upright at activation, so it sits on a child: the cube
