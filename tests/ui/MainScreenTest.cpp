@@ -189,7 +189,10 @@ TEST_F(MainScreenTest, TheCreditsNameEveryLibraryWithItsLicence) {
     EXPECT_FALSE(licence.empty()) << name;
     ++rows;
   }
-  EXPECT_EQ(rows, 11);
+  EXPECT_GT(rows, 0);
+  std::string extra;
+  EXPECT_FALSE(std::getline(n, extra)) << "a name the table does not hold: " << extra;
+  EXPECT_FALSE(std::getline(l, extra)) << "a licence the table does not hold: " << extra;
 }
 
 // The credits and the setup script read the same table: every package the script installs has
