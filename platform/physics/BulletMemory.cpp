@@ -95,6 +95,7 @@ struct Pools {
       h->sizeClass = kLarge;
       h->largeBytes = n;
       inUse += n;
+      held += n;
       return payloadOf(h);
     }
     const int c = classOf(n);
@@ -113,6 +114,7 @@ struct Pools {
     --blocksOut;
     if (h->sizeClass == kLarge) {
       inUse -= h->largeBytes;
+      held -= h->largeBytes;
       ::operator delete(h);
     } else {
       const std::uint32_t c = h->sizeClass;

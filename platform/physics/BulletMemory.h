@@ -23,7 +23,7 @@ void release();
 
 /// Bytes of Bullet's blocks that are out (asked for and not yet freed).
 std::size_t bytesInUse();
-/// Bytes held in slabs, in use or waiting on a free list.
+/// Bytes taken from the heap: slabs (their blocks in use or idle) and blocks bigger than a class.
 std::size_t bytesHeld();
 
 }  // namespace contrail::BulletMemory
