@@ -208,3 +208,34 @@ TEST_F(GameSceneTest, ABulletIntoAnObstacleLeavesABlastAndOwnBulletsNeverTouchTh
 
 }  // namespace
 }  // namespace contrail::testing
+
+namespace contrail::testing {
+namespace {
+
+TEST_F(GameSceneTest, AnUnsteeredRunCrashesAndTheTallyEndsOnTheRunsNumbers) {
+  // No input at all: the plane flies straight until something in its line ends the run.
+  ASSERT_TRUE(runUntil([&] { return crashed(); }, 180)) << "nothing stood in the flight line for 3 minutes";
+  const float crashAt = engine.time();
+  EXPECT_GT(crashAt, 5.0f) << "the start stretch is clear";
+  const int distance = static_cast<int>(player().totalDistance());
+  const int kills = player().totalKills();
+  EXPECT_EQ(text(ui().distanceText), std::to_string(distance)) << "the HUD showed the whole distance";
+  ASSERT_TRUE(runUntil([&] { return ORV_InGameUI::isGameOver; }, 3.1f));
+  // The tally: 1 s, counting within 5 s a phase, a few half-second pauses.
+  ASSERT_TRUE(runUntil([&] { return ui().routineCount() == 1; }, 25)) << "the tally ended";
+  EXPECT_EQ(text(ui().go_distanceText), std::to_string(distance));
+  EXPECT_EQ(text(ui().go_killsText), std::to_string(kills));
+  EXPECT_EQ(text(ui().go_scoreText), std::to_string(distance + 10 * kills));
+  EXPECT_EQ(text(ui().go_ScoreSrcText), "");
+  EXPECT_EQ(text(ui().distanceText), "0") << "counted down from the HUD";
+
+  // New game from the game-over screen.
+  click("NewGameButton");
+  ASSERT_TRUE(runUntil([&] { return engine.currentSceneName() == "Gamescene" && ORV_InGameUI::Instance; }, 2));
+  engine.frame(kFrame);
+  EXPECT_FALSE(ORV_InGameUI::isGameOver);
+  EXPECT_FALSE(ui().gameOverGroup->activeSelf());
+}
+
+}  // namespace
+}  // namespace contrail::testing
