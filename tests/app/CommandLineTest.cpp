@@ -48,7 +48,7 @@ int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), 
 TEST(CommandLine, BadFlagsGiveOneMessageAndExitCode2) {
   for (const char* args : {"--bogus", "--frames 0", "--frames many", "--seconds -1", "--seconds 1 --frames 2",
                            "--at 3", "--width 5", "--headless --fullscreen", "--headless --scene NoSuchScene",
-                           "stray"}) {
+                           "--controls joystick", "stray"}) {
     Result r = run(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
