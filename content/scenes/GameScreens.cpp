@@ -109,9 +109,11 @@ void placeScaled(const Ref<Transform>& t, Vec3 at, Vec3 scale) {
 
 void layoutHud(const HudPieces& hud, const ScreenFrame& f) {
   const float top = f.halfHeight - kMargin;
-  place(hud.distance, {-f.halfWidth + kMargin, top, 0});
-  place(hud.kills, {f.halfWidth - kMargin, top, 0});
-  place(hud.pause, {0, top - 0.45f, 0});
+  // The two corner blocks and the pause button between them shrink on a narrow screen.
+  const float s = std::min(1.0f, f.halfWidth / 5.0f);
+  placeScaled(hud.distance, {-f.halfWidth + kMargin, top, 0}, Vec3(s));
+  placeScaled(hud.kills, {f.halfWidth - kMargin, top, 0}, Vec3(s));
+  placeScaled(hud.pause, {0, top - 0.45f * s, 0}, Vec3(s));
   // Along the bottom edge, no wider than a comfortable glance.
   float width = std::min(2 * f.halfWidth - 2 * kMargin, 9.0f);
   placeScaled(hud.gauge, {-width / 2, -f.halfHeight + kMargin + 0.2f, 0}, {width, 1, 1});
