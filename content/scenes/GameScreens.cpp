@@ -120,13 +120,13 @@ void layoutHud(const HudPieces& hud, const ScreenFrame& f) {
 }
 
 void layoutPause(const PanelPieces& p, const ScreenFrame& f) {
-  placeScaled(p.dim, {0, 0, 0.6f}, {2 * f.halfWidth + 1, 2 * f.halfHeight + 1, 0.05f});
+  placeScaled(p.dim, {0, 0, 0.6f}, {2.2f * f.halfWidth + 1, 2.2f * f.halfHeight + 1, 0.05f});
   float s = std::min(1.0f, (f.halfWidth - kMargin) / 2.5f);
   placeScaled(p.panel, {0, 0, 0}, Vec3(s));
 }
 
 void layoutGameOver(const PanelPieces& p, const ScreenFrame& f) {
-  placeScaled(p.dim, {0, 0, 0.6f}, {2 * f.halfWidth + 1, 2 * f.halfHeight + 1, 0.05f});
+  placeScaled(p.dim, {0, 0, 0.6f}, {2.2f * f.halfWidth + 1, 2.2f * f.halfHeight + 1, 0.05f});
   float s = std::min(1.0f, (f.halfWidth - kMargin) / 3.8f);
   placeScaled(p.panel, {0, 0, 0}, Vec3(s));
   // Side by side where there is room, stacked on a narrow screen.

@@ -3,7 +3,10 @@
 #include "GameSceneFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "flight/ORV_BaseInput.h"
 #include "flight/ORV_FighterShooter.h"
@@ -235,6 +238,59 @@ TEST_F(GameSceneTest, AnUnsteeredRunCrashesAndTheTallyEndsOnTheRunsNumbers) {
   engine.frame(kFrame);
   EXPECT_FALSE(ORV_InGameUI::isGameOver);
   EXPECT_FALSE(ui().gameOverGroup->activeSelf());
+}
+
+}  // namespace
+}  // namespace contrail::testing
+
+namespace contrail::testing {
+namespace {
+
+// Every solid of the world that stands at the flight height, with its x extent.
+struct Solid {
+  const Collider* collider;
+  float z, x0, x1;
+};
+std::vector<Solid> solidsAtFlightHeight(float height) {
+  std::vector<Solid> out;
+  for (Collider* c : Registered<Collider>::all()) {
+    auto* box = dynamic_cast<BoxCollider*>(c);
+    SceneObject& o = c->sceneObject();
+    if (!box || o.layer != layers::kWorldObstacle || !o.activeInHierarchy()) continue;
+    Vec3 at = o.transform().transformPoint(box->center);
+    Vec3 s = glm::abs(box->size() * o.transform().lossyScale());
+    if (at.y - s.y / 2 > height + 1 || at.y + s.y / 2 < height - 1) continue;
+    float half = 0.5f * std::max(s.x, s.z);  // turned about y by the scatter: the wider side
+    out.push_back({c, at.z, at.x - half, at.x + half});
+  }
+  return out;
+}
+
+TEST_F(GameSceneTest, ObstaclesComeIntoViewFarAheadAndTheStartIsClearUntilSteeringIsLongAccepted) {
+  // A plane that passes through everything, so that a minute of the world goes by it.
+  plane().sceneObject().getComponent<BoxCollider>()->enabled = false;
+  const float height = plane().position().y;
+  std::set<const Collider*> seen;
+  float nearestAppearance = std::numeric_limits<float>::max(), firstInLine = std::numeric_limits<float>::max();
+  for (const Solid& s : solidsAtFlightHeight(height)) seen.insert(s.collider);
+  for (const Solid& s : solidsAtFlightHeight(height))
+    if (s.x0 < 3 && s.x1 > -3) firstInLine = std::min(firstInLine, s.z);
+  const float start = engine.time();
+  while (engine.time() - start < 60) {
+    engine.frame(kFrame);
+    const float z = plane().position().z;
+    std::set<const Collider*> now;
+    for (const Solid& s : solidsAtFlightHeight(height)) {
+      now.insert(s.collider);
+      if (!seen.count(s.collider)) nearestAppearance = std::min(nearestAppearance, s.z - z);
+      if (s.x0 < 3 && s.x1 > -3 && s.z > z) firstInLine = std::min(firstInLine, s.z);
+    }
+    seen = std::move(now);
+  }
+  // The newest chunk joins beyond the end of the fog (265 from the camera, 10 behind the plane).
+  EXPECT_GT(nearestAppearance, 255.0f);
+  // 24 units a second: nothing in the line before 3 s of no input and 3 s more to steer.
+  EXPECT_GT(firstInLine, 6 * 24.0f);
 }
 
 }  // namespace
