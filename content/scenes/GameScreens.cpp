@@ -117,6 +117,7 @@ void layoutHud(const HudPieces& hud, const ScreenFrame& f) {
   // Along the bottom edge, no wider than a comfortable glance.
   float width = std::min(2 * f.halfWidth - 2 * kMargin, 9.0f);
   placeScaled(hud.gauge, {-width / 2, -f.halfHeight + kMargin + 0.2f, 0}, {width, 1, 1});
+  place(hud.gaugeCaption, {-width / 2, -f.halfHeight + kMargin + 0.45f, 0});
 }
 
 void layoutPause(const PanelPieces& p, const ScreenFrame& f) {
@@ -179,7 +180,9 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   SceneObject& fill = node(gauge, "Fill");
   box(fill, "Bar", kit.unitBar, kit.gaugeBar, Vec3(0), {1, 0.2f, 0.02f});
   ui.killsStatus = &fill.transform();
-  layout.hud = {&distance.transform(), &kills.transform(), &pause.transform(), &gauge.transform()};
+  TextLabel& ammo = label(hud, "GaugeCaption", "AMMO", Vec3(0), 0.3f, TextLabel::Anchor::LowerLeft, kCaption);
+  layout.hud = {&distance.transform(), &kills.transform(), &pause.transform(), &gauge.transform(),
+                &ammo.transform()};
 
   // Pause: a dimmed world, the title and three buttons.
   SceneObject& pauseGroup = node(root, "PauseScreen");

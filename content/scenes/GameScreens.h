@@ -31,7 +31,7 @@ struct ScreenFrame {
 
 /// Pieces of the three screens that the layout functions move.
 struct HudPieces {
-  Ref<Transform> distance, kills, pause, gauge;
+  Ref<Transform> distance, kills, pause, gauge, gaugeCaption;
 };
 struct PanelPieces {
   Ref<Transform> dim, panel;  // the dimming plate and the panel that carries the rest
