@@ -91,6 +91,10 @@ TEST(CommandLine, HeadlessRunsEndWithAOneLineSummary) {
   EXPECT_EQ(timed.exitCode, 0) << timed.err;
   EXPECT_NE(timed.out.find("120 frames"), std::string::npos) << timed.out;
   EXPECT_NE(timed.out.find("2.00 s"), std::string::npos) << timed.out;
+
+  Result desktop = run("--headless --seconds 4 --scene Gamescene --controls desktop --seed 7");
+  EXPECT_EQ(desktop.exitCode, 0) << desktop.err;
+  EXPECT_NE(desktop.out.find("Gamescene"), std::string::npos) << desktop.out;
 }
 
 TEST(CommandLine, HeadlessScreenshotWritesThePictureAskedFor) {
