@@ -46,6 +46,13 @@ void ExplosionBurst::onFrame() {
   }
 }
 
+void FollowAlongTheGround::onLateFrame() {
+  if (Transform* t = target.get()) {
+    Vec3 p = t->position();
+    transform().setPosition({p.x, transform().position().y, p.z});
+  }
+}
+
 void PickupSpin::onFrame() { transform().rotate(Vec3(0, degreesPerSecond * Time::deltaTime(), 0), Space::World); }
 
 namespace props {

@@ -39,6 +39,14 @@ class PickupSpin : public SceneBehaviour {
   void onFrame() override;
 };
 
+/// Keeps its object under `target` (same x and z, its own y): a solid floor that travels with
+/// the plane, so that a plane steered into the ground crashes there.
+class FollowAlongTheGround : public SceneBehaviour {
+ public:
+  Ref<Transform> target;
+  void onLateFrame() override;
+};
+
 namespace props {
 
 KesPoolDecentralized& makeBulletTemplate();

@@ -100,6 +100,14 @@ void buildGameScene() {
   options.startChunks = 9;
   world::buildWorld(plane.transform(), &camera, options);
 
+  // The chunks' ground has no collider; a floor under the plane ends a dive into it (the
+  // desktop controls steer up and down).
+  SceneObject& floor = SceneObject::create("GroundSolid");
+  floor.layer = layers::kWorldObstacle;
+  floor.transform().setPosition({0, -1, 0});
+  floor.addComponent<BoxCollider>().setSize({400, 2, 400});
+  floor.addComponent<FollowAlongTheGround>().target = &plane.transform();
+
   SceneObject::create("WeaponRefillGenerator").addComponent<ORV_WeaponRefillGenerator>();
   screens::buildGameScreens(camera);
 

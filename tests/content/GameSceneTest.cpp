@@ -295,3 +295,32 @@ TEST_F(GameSceneTest, ObstaclesComeIntoViewFarAheadAndTheStartIsClearUntilSteeri
 
 }  // namespace
 }  // namespace contrail::testing
+
+namespace contrail::testing {
+namespace {
+
+class DesktopGameSceneTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    ORV_InputController::useDesktopControls = true;
+    GameSceneTest::SetUp();
+  }
+  void TearDown() override {
+    ORV_InputController::useDesktopControls = false;
+    GameSceneTest::TearDown();
+  }
+};
+
+TEST_F(DesktopGameSceneTest, DivingIntoTheGroundWithTheDesktopControlsCrashes) {
+  engine.runSeconds(3.1f, kFrame);
+  ASSERT_NE(dynamic_cast<ORV_DesktopController*>(
+                plane().sceneObject().getComponent<ORV_InputController>()->source()),
+            nullptr);
+  input.press(Key::W);  // nose down
+  ASSERT_TRUE(runUntil([&] { return crashed(); }, 5)) << "at height " << plane().position().y;
+  EXPECT_LT(plane().position().y, 1.5f);
+  EXPECT_GT(plane().position().y, -1.0f);
+}
+
+}  // namespace
+}  // namespace contrail::testing
