@@ -47,7 +47,9 @@ void ORV_InputController::onFrame() {
   source->UpdateInput();
   if (ORV_FighterPlaneController* plane = playerController.get()) plane->steerDirection = source->steer();
   ORV_Player* player = ORV_Player::Instance.get();
-  if (source->CanShoot() && player && player->currentShotsAvailable > 0 && !ORV_InGameUI::isGameOver) {
+  // A crashed plane (its player disabled) fires no more, in the 3 s before the game over too.
+  if (source->CanShoot() && player && player->enabled() && player->currentShotsAvailable > 0 &&
+      !ORV_InGameUI::isGameOver) {
     if (ORV_FighterShooter* guns = playerShooter.get()) guns->Shoot();
     player->ConsumeShot();
   }

@@ -3,8 +3,8 @@
 // ORV_DesktopController when useDesktopControls is set), disabled, and enables it
 // `enableInputAfter` seconds of engine time later, logging the source's sensitivity. From then
 // on, every frame in which channel 0 runs: Escape pauses the game; otherwise the source's
-// steering goes to the plane controller and a shot request, with shots left and the game not
-// over, fires the guns and consumes a shot.
+// steering goes to the plane controller and a shot request, with shots left, the plane not
+// crashed and the game not over, fires the guns and consumes a shot.
 #pragma once
 
 #include "platform/core/SceneBehaviour.h"

@@ -54,6 +54,10 @@ TEST_F(GameSceneTest, FlyingIntoAChunkObstacleCrashesTheRunIntoTheGameOver) {
   auto* body = plane().sceneObject().getComponent<PhysicsBody>();
   EXPECT_FALSE(body->isKinematic) << "the wreck falls under physics";
   EXPECT_FALSE(plane().sceneObject().getComponent<ORV_FighterPlaneController>()->enabled());
+  const int shots = player().currentShotsAvailable;
+  tap({640, 200});
+  EXPECT_EQ(activeCopies("Bullet_1"), 0) << "the wreck fires no more";
+  EXPECT_EQ(player().currentShotsAvailable, shots);
 
   // The wreck explodes near the ground, the camera pulls back, and the game over comes 3 s on.
   ASSERT_TRUE(runUntil([&] { return activeCopies("Big Bang") > 0; }, 3));
