@@ -31,6 +31,10 @@ Parsed parseCommandLine(int argc, char** argv) {
   cli.add_option("--width", o.width, "window or picture width in pixels (default 1280)")->check(CLI::Range(16, 16384));
   cli.add_option("--height", o.height, "window or picture height in pixels (default 720)")->check(CLI::Range(16, 16384));
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window only)")->excludes(headless);
+  cli.add_option("--controls", o.controls,
+                 "touch: tilt (arrows, A/D or a stick stand in) and taps; desktop: W/A/S/D and clicks or Right Ctrl")
+      ->check(CLI::IsMember({"touch", "desktop"}))
+      ->type_name("touch|desktop");
   cli.add_flag("--verbose", o.verbose, "print the game's info log lines too (warnings and errors always show)");
 
   try {

@@ -10,6 +10,7 @@
 #include "app/ToolCommands.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
+#include "flight/ORV_InputController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/core/Engine.h"
@@ -145,6 +146,7 @@ int run(int argc, char** argv) {
   const Options& o = parsed.options;
 
   Log::setPrintLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
+  ORV_InputController::useDesktopControls = o.controls == "desktop";
   Engine engine;
   registerScenes(engine);
   content::addFlightScene(engine);

@@ -268,7 +268,8 @@ void fill(Theme theme, ChunkBuilder& b, bool obstacles) {
         b.model("RockArch", m.rockArch);
       }
       for (int i = 0; i < 6; ++i) b.model("Rocks", m.desertRocks);
-      b.ranges(Vec2(-230, 230), along, Vec2(-15, 15), flat, Vec2(0.85f, 1.15f), Vec2(0.85f, 1.15f));
+      // Mesas up to 15 across: a wider one passing beside the flight line fills half the view.
+      b.ranges(Vec2(-230, 230), along, Vec2(-15, 15), flat, Vec2(0.6f, 0.8f), Vec2(0.75f, 0.95f));
       break;
     case MQ_MapDecentralized::Map3:
       b.groundDetail("RoadMarks", m.roadMarks, false);
@@ -277,7 +278,8 @@ void fill(Theme theme, ChunkBuilder& b, bool obstacles) {
         for (int i = 0; i < 2; ++i) b.fallingBuilding();
       }
       for (int i = 0; i < 9; ++i) b.model("LowBlocks", m.lowBlocks[i % 3]);
-      b.ranges(Vec2(-200, 200), along, Vec2(-4, 4), flat, Vec2(0.85f, 1.25f), Vec2(0.9f, 1.25f));
+      // Towers up to 14 across, as the mesas.
+      b.ranges(Vec2(-200, 200), along, Vec2(-4, 4), flat, Vec2(0.7f, 0.95f), Vec2(0.75f, 1.0f));
       break;
     case MQ_MapDecentralized::Map4:
       if (obstacles)

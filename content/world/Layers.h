@@ -12,3 +12,16 @@ inline constexpr int kDefault = 0;
 inline constexpr int kWorldObstacle = 8;
 
 }  // namespace contrail::layers
+
+namespace contrail::layers {
+
+/// The player's plane: its kinematic body and trigger volume.
+inline constexpr int kPlayer = 9;
+/// The player's bullets; they never meet the plane, nor refill pickups.
+inline constexpr int kPlayerBullet = 10;
+/// Refill pickups.
+inline constexpr int kPickup = 11;
+/// Buttons of the screens: the pointer's ray finds them, nothing else meets them.
+inline constexpr int kScreen = 12;
+
+}  // namespace contrail::layers

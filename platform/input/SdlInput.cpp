@@ -221,7 +221,8 @@ void SdlInput::poll(InputState& state) {
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }
 
-  state.acceleration = Vec3(0);
+  // Without a sensor, the arrows, A/D and the stick tilt the screen instead.
+  state.acceleration = InputMapping::tiltStandIn(state);
   if (d.accelerometer) {
     float data[3] = {};
     if (SDL_SensorGetData(d.accelerometer, data, 3) == 0)
