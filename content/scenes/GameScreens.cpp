@@ -1,5 +1,7 @@
 #include "content/scenes/GameScreens.h"
 
+#include "platform/render/ScreenLayer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
 #include "ui/ORV_InGameUI.h"
 
@@ -76,6 +79,7 @@ TextLabel& label(SceneObject& parent, const std::string& name, const std::string
   l.characterSize = height;
   l.anchor = anchor;
   l.color = color;
+  l.shadowColor = TextLabel::kShadow;  // readable over bright haze where no plate is behind it
   return l;
 }
 
@@ -226,6 +230,8 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   layout.gameOver.buttons[1] = &menu.transform();
   overGroup.setActive(false);
 
+  // Everything under the root is drawn over the world, so scenery never hides a screen.
+  ScreenLayer::add(root);
   layout.onLateFrame();  // laid out before the first picture
   return ui;
 }

@@ -2,6 +2,8 @@
 // matrix (Physics::setLayerCollision) says which layers meet.
 #pragma once
 
+#include "platform/render/ScreenLayer.h"
+
 namespace contrail::layers {
 
 /// Objects with no particular layer.
@@ -21,7 +23,8 @@ inline constexpr int kPlayer = 9;
 inline constexpr int kPlayerBullet = 10;
 /// Refill pickups.
 inline constexpr int kPickup = 11;
-/// Buttons of the screens: the pointer's ray finds them, nothing else meets them.
-inline constexpr int kScreen = 12;
+/// The screens (HUD, pause, game over): drawn over the world; the pointer's ray finds their
+/// buttons first, and nothing else meets them.
+inline constexpr int kScreen = kScreenLayer;
 
 }  // namespace contrail::layers

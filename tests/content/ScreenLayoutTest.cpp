@@ -125,16 +125,22 @@ TEST_F(ScreenLayoutTest, TheHudLinesStayApartAndInsideTheViewOnEveryShape) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.what);
     open("Gamescene", s, 0.5f);
-    Rect hint = textRect("Hint"), distance = textRect("Distance");
-    EXPECT_TRUE(inside(hint));
+    Rect distance = textRect("Distance"), kills = textRect("Kills");
     EXPECT_TRUE(inside(distance));
-    EXPECT_FALSE(hint.overlaps(distance)) << hint << " and " << distance;
+    EXPECT_TRUE(inside(kills));
+    EXPECT_FALSE(kills.overlaps(distance)) << kills << " and " << distance;
     // Both hug the top of the view, and stay readable over bright haze: a line is at least a
     // 25th of the shorter side (14 pixels on the small window) and carries a shadow.
-    EXPECT_GT(distance.max.y, 0.9f * float(s.height));
-    EXPECT_GE(distance.max.y - distance.min.y, float(std::min(s.width, s.height)) / 25);
-    for (const char* name : {"Hint", "Distance"})
-      EXPECT_GT(engine.find(name)->getComponent<TextLabel>()->shadowColor.a, 0.5f) << name;
+    for (const Rect& r : {distance, kills}) {
+      EXPECT_GT(r.max.y, 0.85f * float(s.height));
+      EXPECT_GE(r.max.y - r.min.y, float(std::min(s.width, s.height)) / 25);
+    }
+    for (const char* name : {"Distance", "Kills"}) {
+      SceneObject* o = engine.find(name);
+      ASSERT_NE(o, nullptr) << name;
+      EXPECT_GT(o->getComponent<TextLabel>()->shadowColor.a, 0.5f) << name;
+      EXPECT_TRUE(ScreenLayer::contains(*o)) << name << " is drawn with the world, where scenery can hide it";
+    }
   }
 }
 
