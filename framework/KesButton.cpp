@@ -73,7 +73,10 @@ void KesButton::DelayCollider() {
                  "\" has no collider and no \"ButtonBG\" child with a MeshRenderer to size one from; it cannot be clicked.");
     return;
   }
-  Vec3 size = KesVectorOperation::Divide(r->bounds().size(), transform().localScale());
+  // The drawn size in the button's own space: divided by the whole scale above it, so that a
+  // button in a scaled panel gets a box that covers its plate (with no scaled parent this is
+  // the button's local scale).
+  Vec3 size = KesVectorOperation::Divide(r->bounds().size(), transform().lossyScale());
   if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) {
     Log::warning("KesButton \"" + sceneObject().name + "\" has a zero scale; it gets no collider and cannot be clicked.");
     return;

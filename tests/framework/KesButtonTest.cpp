@@ -295,5 +295,20 @@ TEST_F(KesButtonTest, ACallbackMayReplaceItselfWhileItRuns) {
   EXPECT_EQ(clicks, 101);
 }
 
+
+TEST_F(KesButtonTest, DelayColliderCoversThePlateOfAButtonInAScaledPanel) {
+  SceneObject& panel = SceneObject::create("Panel");
+  panel.transform().setLocalScale(Vec3(0.5f));
+  KesButton& b = button(KesButton::Mode::None, Vec3(0), false);
+  b.transform().setParent(&panel.transform(), false);
+  wait(1.1f);
+  auto* box = b.sceneObject().getComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR(box->size().x, 2, 1e-4f);  // the plate's own 2 x 1 x 0.2
+  EXPECT_NEAR(box->size().y, 1, 1e-4f);
+  click(b);
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace contrail::testing
