@@ -101,6 +101,10 @@ Parsed parseCommandLine(int argc, char** argv, const std::vector<std::string>& s
   auto* heightOpt = cli.add_option("--height", height, "window or picture height in pixels, 16 to 16384 (default 720)")
                         ->type_name("H");
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window only)")->excludes(headless);
+  cli.add_option("--controls", o.controls,
+                 "touch: tilt (arrows, A/D or a stick stand in) and taps; desktop: W/A/S/D and clicks or Right Ctrl")
+      ->check(CLI::IsMember({"touch", "desktop"}))
+      ->type_name("touch|desktop");
   cli.add_flag("--verbose", o.verbose, "print the game's info log lines too (warnings and errors always show)");
 
   auto refuse = [&](const std::string& message) {

@@ -18,6 +18,7 @@ struct Options {
   double screenshotAt = 3.0;           // seconds of game time
   int width = 1280, height = 720;      // pixels of the window (points) or the offscreen picture
   bool fullscreen = false;
+  std::string controls = "touch";      // the run's input source: "touch" or "desktop"
   bool verbose = false;                // print the game's info lines too, not only warnings and errors
 };
 

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ToolCommands.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
+#include "flight/ORV_InputController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/core/Engine.h"
@@ -184,6 +186,7 @@ int run(int argc, char** argv) {
   if (!o.screenshot.empty() && !screenshotWritable(o.screenshot)) return 1;
 
   Log::setPrintLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
+  ORV_InputController::useDesktopControls = o.controls == "desktop";
   Engine engine;
   registerScenes(engine);
   content::addFlightScene(engine);
@@ -232,4 +235,7 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace contrail::app
 
-int main(int argc, char** argv) { return contrail::app::run(argc, argv); }
+int main(int argc, char** argv) {
+  if (contrail::app::isToolCommand(argc, argv)) return contrail::app::runToolCommand(argc, argv);
+  return contrail::app::run(argc, argv);
+}

@@ -119,5 +119,46 @@ void BM_PhysicsStep_KinematicSceneryDynamicBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_KinematicSceneryDynamicBodies)->Unit(benchmark::kMicrosecond);
 
+// Static scenery, 50 kinematic movers, and a pool of idle objects with colliders and bodies
+// (inactive, as pooled bullets and recycled chunks wait). Argument: idle objects. A step should
+// cost the same whatever the pool holds.
+void BM_PhysicsStep_IdlePooledColliders(benchmark::State& state) {
+  Engine e;
+  setUp(e);
+  buildScenery(false);
+  std::vector<Transform*> movers;
+  for (int i = 0; i < kMovers; ++i) {
+    SceneObject& o = SceneObject::create("mover");
+    o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
+    auto& box = o.addComponent<BoxCollider>();
+    box.setSize({2, 1, 4});
+    box.isTrigger = true;
+    o.addComponent<PhysicsBody>().isKinematic = true;
+    movers.push_back(&o.transform());
+  }
+  for (int i = 0; i < state.range(0); ++i) {
+    SceneObject& o = SceneObject::create("idle");
+    o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
+    auto& box = o.addComponent<BoxCollider>();
+    box.setSize({0.2f, 0.2f, 1.5f});
+    box.isTrigger = true;
+    o.addComponent<PhysicsBody>().isKinematic = true;
+    o.setActive(false);
+  }
+  PhysicsWorld& world = PhysicsWorld::current();
+  const float stepLength = 30 * Engine::kFixedStep;
+  for (int i = 0; i < 200; ++i) {
+    moveAll(movers, stepLength);
+    world.physicsStep(Engine::kFixedStep);
+  }
+  for (auto _ : state) {
+    moveAll(movers, stepLength);
+    world.physicsStep(Engine::kFixedStep);
+  }
+  state.counters["idle_objects"] = static_cast<double>(state.range(0));
+  reportAllocations(state, world, movers, stepLength);
+}
+BENCHMARK(BM_PhysicsStep_IdlePooledColliders)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace contrail

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "content/FlightScene.h"
+#include "content/Scenes.h"
+#include "platform/physics/Collider.h"
 #include "content/models/Primitives.h"
 #include "framework/KesTime.h"
 #include "platform/core/Engine.h"
@@ -77,6 +79,41 @@ void BM_FlightSceneFrame(benchmark::State& state) {
   engine.removeModule(render);
 }
 BENCHMARK(BM_FlightSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run as a player sees it ten seconds in, HUD included; the plane flies through everything
+// so that every frame is one of flight.
+void BM_GameSceneFrame(benchmark::State& state) {
+  std::string why;
+  auto surface = OffscreenSurface::create(1280, 720, &why);
+  if (!surface) {
+    state.SkipWithError(("no offscreen GL context: " + why).c_str());
+    return;
+  }
+  Log::setPrintLevel(LogLevel::Warning);
+  KesTimeManager::ResetForNewProcess();
+  MQ_MapDecentralized::ResetForNewProcess();
+  Random::seed(1);
+  Engine engine;
+  registerScenes(engine);
+  engine.loadSceneNow(engine.sceneIndex(scenes::kGame));
+  if (SceneObject* plane = engine.find("Player"))
+    if (auto* volume = plane->getComponent<Collider>()) volume->enabled = false;
+  RenderSystem render;
+  if (!render.attach(*surface)) {
+    state.SkipWithError("the renderer did not start");
+    return;
+  }
+  engine.addModule(render);
+  render.drawing = false;
+  for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
+  render.drawing = true;
+  engine.frame(1.0f / 60.0f);
+  surface->finish();
+  timeFrames(state, engine, *surface, render);
+  render.detach();
+  engine.removeModule(render);
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InstancedCubes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

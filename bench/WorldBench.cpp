@@ -39,7 +39,11 @@ void BM_WorldFrame(benchmark::State& state) {
   SceneObject& plane = SceneObject::create("Plane");
   plane.transform().setPosition(Vec3(0, 12, 0));
   plane.addComponent<Flyer>().speed = static_cast<float>(state.range(0));
-  world::buildWorld(plane.transform(), &camera);
+  // A theme drawn for every chunk, so that a minute fills every theme's pool; the game's
+  // stretches of one place fill them one stretch after another.
+  world::WorldOptions options;
+  options.themeStretches = false;
+  world::buildWorld(plane.transform(), &camera, options);
 
   for (int i = 0; i < 60 * 60; ++i) e.frame(1.0f / 60.0f);  // a minute: pools filled, all themes seen
 

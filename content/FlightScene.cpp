@@ -9,6 +9,7 @@
 
 #include "content/models/Aircraft.h"
 #include "content/sounds/Sounds.h"
+#include "content/scenes/ScreenKit.h"
 #include "content/world/World.h"
 #include "flight/ORV_FighterPlaneController.h"
 #include "flight/SmoothFollowVantor.h"
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
 
 namespace contrail {
@@ -66,57 +68,34 @@ class FlightDemoTraffic : public SceneBehaviour {
   }
 };
 
-// The two lines of text at the top of the view: the distance flown, read off the plane, and a
-// hint. They stay in the top corners whatever the window's shape.
+// The two lines of text at the top of the view, on the screen layer: the distance flown, read
+// off the plane, at the top right and a hint at the top left; on a narrow view the hint steps
+// down below the distance so that the two never meet.
 class FlightDemoHud : public SceneBehaviour {
  public:
   Ref<Transform> player;
-  Ref<TextLabel> distance, distanceShadow, hint, hintShadow;
-  float depth = 2.0f;    // world units in front of the camera
-  float margin = 0.08f;  // world units from the edges of the view at that depth
+  Ref<TextLabel> distance, hint;
+  float margin = 0.4f;     // screen units from the edges of the view
+  float textSize = 0.5f;   // screen units a line
+  float narrowView = 15;   // views narrower than this (screen units) stack the two
   int shown = -1;
 
   void onLateFrame() override {
-    Camera* cam = sceneObject().getComponent<Camera>();
-    if (!cam) return;
-    float aspect = Input::screenHeight() > 0 ? static_cast<float>(Input::screenWidth()) / Input::screenHeight() : 1.0f;
-    float halfHeight = depth * std::tan(cam->fieldOfView * 0.5f * math::kDegToRad);
-    float x = halfHeight * aspect - margin, y = halfHeight - margin;
-    place(hint, hintShadow, {-x, y, depth});
-    place(distance, distanceShadow, {x, y, depth});
+    bool narrow = ScreenLayer::viewSize().x < narrowView;
+    if (TextLabel* h = hint.get()) {
+      if (auto* a = h->sceneObject().getComponent<ScreenAnchor>())
+        a->offset = {margin, -margin - (narrow ? 1.4f * textSize : 0.0f)};
+    }
     if (Transform* p = player.get()) {
       // The run's distance grows by 0.01 per world unit flown.
       int d = static_cast<int>(std::max(0.0f, p->position().z) * 0.01f);
       if (d != shown) {
         shown = d;
-        std::string text = "Distance " + std::to_string(d);
-        if (distance) distance->text = text;
-        if (distanceShadow) distanceShadow->text = text;
+        if (distance) distance->text = "Distance " + std::to_string(d);
       }
     }
   }
-
- private:
-  static void place(const Ref<TextLabel>& label, const Ref<TextLabel>& shadow, Vec3 at) {
-    if (label) label->transform().setLocalPosition(at);
-    if (shadow) shadow->transform().setLocalPosition(at + Vec3(0.006f, -0.006f, 0.002f));
-  }
 };
-
-// A line of white text with a dark copy just behind it, so it reads over bright ground.
-std::pair<TextLabel*, TextLabel*> hudText(Transform& camera, const std::string& name, float size,
-                                          TextLabel::Anchor anchor) {
-  SceneObject& shadow = SceneObject::createChild(camera.sceneObject(), name + "Shadow");
-  auto& s = shadow.addComponent<TextLabel>();
-  s.color = {0.10f, 0.08f, 0.07f, 0.75f};
-  s.characterSize = size;
-  s.anchor = anchor;
-  SceneObject& o = SceneObject::createChild(camera.sceneObject(), name);
-  auto& l = o.addComponent<TextLabel>();
-  l.characterSize = size;
-  l.anchor = anchor;
-  return {&l, &s};
-}
 
 }  // namespace
 
@@ -173,16 +152,15 @@ void buildFlightScene() {
     traffic.fighters.emplace_back(&e.transform());
   }
 
-  // Two lines of text in front of the camera.
-  auto [hint, hintShadow] = hudText(camObject.transform(), "Hint", 0.075f, TextLabel::Anchor::UpperLeft);
-  hint->text = hintShadow->text = "Arrows or stick: steer\nF11: fullscreen";
-  auto [distance, distanceShadow] = hudText(camObject.transform(), "Distance", 0.075f, TextLabel::Anchor::UpperRight);
+  // Two lines of text over the view.
   auto& hud = camObject.addComponent<FlightDemoHud>();
+  TextLabel& hint = screen::makeScreenLabel("Hint", "Arrows or stick: steer\nF11: fullscreen", ScreenAnchor::kTopLeft,
+                                            {hud.margin, -hud.margin}, hud.textSize, TextLabel::Anchor::UpperLeft);
+  TextLabel& distance = screen::makeScreenLabel("Distance", "Distance 0", ScreenAnchor::kTopRight,
+                                                {-hud.margin, -hud.margin}, hud.textSize, TextLabel::Anchor::UpperRight);
   hud.player = &plane.transform();
-  hud.hint = hint;
-  hud.hintShadow = hintShadow;
-  hud.distance = distance;
-  hud.distanceShadow = distanceShadow;
+  hud.hint = &hint;
+  hud.distance = &distance;
 
   SceneObject& music = SceneObject::create("_BgMusic");
   auto& source = music.addComponent<AudioSource>();

@@ -73,7 +73,10 @@ void KesButton::DelayCollider() {
                  "\" has no collider and no \"ButtonBG\" child with a MeshRenderer to size one from; it cannot be clicked.");
     return;
   }
-  Vec3 size = KesVectorOperation::Divide(r->bounds().size(), transform().localScale());
+  // The drawn size in the button's own space: divided by the whole scale above it, so that a
+  // button in a scaled panel gets a box that covers its plate (with no scaled parent this is
+  // the button's local scale).
+  Vec3 size = KesVectorOperation::Divide(r->bounds().size(), transform().lossyScale());
   if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) {
     Log::warning("KesButton \"" + sceneObject().name + "\" has a zero scale; it gets no collider and cannot be clicked.");
     return;
@@ -100,7 +103,11 @@ void KesButton::onPointerUp() {
 void KesButton::onClick() {
   if (!InputX::isEnabled && !callEvenInputXDisabled) return;
   Audio::playClipAtPoint(btnClick(), Vec3(0), 1.0f);  // the sound starts before the callback
-  if (onClicked) onClicked();
+  // A copy: the callback may replace onClicked (and so destroy its own closure) while it runs.
+  if (onClicked) {
+    OnClicked call = onClicked;
+    call();
+  }
 }
 
 Routine KesButton::Animate2Color(float time, ColorRGBA color) {

@@ -32,6 +32,12 @@ KesPoolDecentralized* KesPoolManager::KesPool::Get() {
     copy->setActive(false);
   }
   auto* pooled = copy->getComponent<KesPoolDecentralized>();
+  if (!pooled) {
+    Log::error("KesPool: the copy of \"" + source->sceneObject().name + "\" in pool \"" + _id +
+               "\" lost its pooled behaviour; the take gives nothing.");
+    Engine::current().destroy(*copy);
+    return nullptr;
+  }
   pooled->poolID = _id;
   return pooled;
 }

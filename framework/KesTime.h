@@ -25,17 +25,28 @@ class KesTimeManager {
   static KesTimeManager& Instance();
   /// Makes `size` channels at scale 1, unless the table exists already.
   void Prepare(int size);
-  /// Channel `index`; the caller keeps it within 0..size-1 after Prepare.
-  KesTime& Item(int index) { return timeParameters[static_cast<size_t>(index)]; }
+  /// Channel `index`. A read before any Prepare prepares the game's three channels at scale 1
+  /// (an object activated while its scene is still being built reads channels before ORV_Time
+  /// has begun). An index outside the table logs one error and reads a spare channel at scale 1.
+  KesTime& Item(int index) {
+    if (prepared_ && index >= 0 && static_cast<size_t>(index) < timeParameters.size())
+      return timeParameters[static_cast<size_t>(index)];
+    return slowItem(index);
+  }
   KesTime& operator[](int index) { return Item(index); }
   int Count() const { return static_cast<int>(timeParameters.size()); }
   bool Prepared() const { return prepared_; }
   /// Forgets the table, as a new process would start (tests).
   static void ResetForNewProcess();
+  /// The number of channels a read before Prepare makes.
+  static constexpr int kDefaultChannels = 3;
 
  private:
+  KesTime& slowItem(int index);
   std::vector<KesTime> timeParameters;
+  KesTime spare_;
   bool prepared_ = false;
+  bool reportedOutOfRange_ = false;
 };
 
 class ORV_Time : public SceneBehaviour {

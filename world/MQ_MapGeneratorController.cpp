@@ -1,5 +1,6 @@
 #include "world/MQ_MapGeneratorController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -41,6 +42,7 @@ void MQ_MapGeneratorController::onBegin() {
   }
   pools->Init();
   startRoutine(GenerateMap());
+  if (changeThemeOverTime) startRoutine(ChangeTheme());
 }
 
 int MQ_MapGeneratorController::themeCount() const {
@@ -53,25 +55,35 @@ Routine MQ_MapGeneratorController::GenerateMap() {
   while (true) {
     if (!m_pauseCreation) {
       Transform* follow = subject.get();
-      MQ_MapDecentralized* last = m_lastMap.get();
-      if (!follow || !last) {
+      if (!follow || !m_lastMap) {
         Log::error(std::string("MQ_MapGeneratorController: ") + (follow ? "the newest chunk (m_lastMap)" : "the subject") +
                    " is missing; the map stops growing.");
         co_return;
       }
-      Transform& lastTransform = last->transform();
-      Vec3 d = follow->position() - lastTransform.position();
-      // A subject that has flown past the newest chunk also needs the next one: testing the
-      // distance alone would stop the chain for good once it is FarView behind a fast subject.
-      bool behindSubject = glm::dot(lastTransform.forward(), d) > 0;
-      if (glm::dot(d, d) < m_FarViewSquared || behindSubject) {
+      // What the subject covered since the last step it will likely cover again before the
+      // next one: the chain is kept that much longer, so that it is still FarView long then.
+      const Vec3 at = follow->position();
+      const float travel = m_subjectSeen ? glm::length(at - m_subjectAtLastStep) : 0.0f;
+      m_subjectAtLastStep = at;
+      m_subjectSeen = true;
+      const float lead = FarView + travel;
+      const float leadSquared = travel > 0 ? lead * lead : m_FarViewSquared;
+      for (int placed = 0; placed < std::max(1, maxChunksPerStep); ++placed) {
+        MQ_MapDecentralized* last = m_lastMap.get();
+        if (!last) break;
+        Transform& lastTransform = last->transform();
+        Vec3 d = at - lastTransform.position();
+        // A subject that has flown past the newest chunk also needs the next one: testing the
+        // distance alone would stop the chain for good once it is FarView behind a fast subject.
+        bool behindSubject = glm::dot(lastTransform.forward(), d) > 0;
+        if (!(glm::dot(d, d) < leadSquared || behindSubject)) break;
         MQ_MapPoolmanager* pools = MQ_MapPoolmanager::Instance();
         int count = themeCount();
         if (!pools || count == 0) {
           Log::error("MQ_MapGeneratorController: there are no chunk templates to take chunks from; the map stops growing.");
           co_return;
         }
-        currentTheme = static_cast<MQ_MapDecentralized::Theme>(Random::range(0, count));
+        if (!changeThemeOverTime) currentTheme = static_cast<MQ_MapDecentralized::Theme>(Random::range(0, count));
         MQ_MapDecentralized* chunk = pools->GetMapFromPool(isfixedTheme ? fixTheme : currentTheme);
         if (!chunk) {
           Log::error("MQ_MapGeneratorController: no chunk came from the pools; the map stops growing.");

@@ -3,10 +3,17 @@
 // One sits in the game scene. When it begins it reads the main camera's far clipping distance
 // (FarView = far + 2), builds the chunk pools and starts GenerateMap: every 0.2 s of engine time,
 // while the newest chunk (m_lastMap) is closer than FarView to the subject (or the subject has
-// flown past it), it takes one chunk
-// from the pools, puts it one chunk length further along the newest chunk's forward axis with the
-// same rotation, and activates it. So the chain grows by at most theLengthOfMap per 0.2 s; chunks
-// that fall behind return to their pools by themselves (MQ_MapDecentralized).
+// flown past it), it takes a chunk from the pools, puts it one chunk length further along the
+// newest chunk's forward axis with the same rotation, and activates it. One step places up to
+// maxChunksPerStep chunks, and it also makes up in advance the distance the subject covered
+// during the last step, so that a subject of any speed up to maxChunksPerStep chunk lengths per
+// 0.2 s finds the chain FarView long when the next step comes. Chunks that fall behind return
+// to their pools by themselves (MQ_MapDecentralized).
+//
+// Themes: by default every new chunk draws its theme afresh from all pools. With
+// changeThemeOverTime the routine ChangeTheme runs too and every new chunk takes its theme, so
+// the chain comes in stretches of one theme that change every themeChangeTime seconds, in theme
+// order from Map1.
 #pragma once
 
 #include "platform/core/SceneBehaviour.h"
@@ -27,6 +34,12 @@ class MQ_MapGeneratorController : public SceneBehaviour {
   MQ_MapDecentralized::Theme fixTheme = MQ_MapDecentralized::Map1;
   Vec2 themeChangeTime{30, 40};  // shortest and longest seconds between theme changes of ChangeTheme
   Ref<MQ_MapDecentralized> m_lastMap;  // the newest chunk; set in the scene to the first one
+  /// Most chunks one step (every 0.2 s) may place: the chain keeps up with a subject of up to
+  /// maxChunksPerStep × theLengthOfMap per 0.2 s. 1 keeps the growth at one chunk per step.
+  int maxChunksPerStep = 1;
+  /// When true, onBegin starts ChangeTheme and new chunks take its theme (stretches of one
+  /// place) instead of drawing a theme each.
+  bool changeThemeOverTime = false;
 
   static inline Vec3 movmentDirection{0, 0, 1};
   static inline float swipeGlobalOffset = 0;
@@ -41,15 +54,15 @@ class MQ_MapGeneratorController : public SceneBehaviour {
 
   void onBegin() override;
 
-  /// The theme drawn for the latest chunk.
+  /// The theme drawn for the latest chunk; with changeThemeOverTime, the current stretch's.
   MQ_MapDecentralized::Theme drawnTheme() const { return currentTheme; }
   /// Chunks placed since the start or the last ResumeMapCreationWithThis.
   int placedCount() const { return m_counterMap; }
 
  private:
   Routine GenerateMap();
-  // Advances currentTheme every themeChangeTime seconds. Nothing starts it: the per-chunk draw
-  // of GenerateMap replaces the theme before any chunk would use it.
+  // Advances currentTheme every themeChangeTime seconds; started by onBegin with
+  // changeThemeOverTime.
   Routine ChangeTheme();
   int themeCount() const;
 
@@ -59,6 +72,8 @@ class MQ_MapGeneratorController : public SceneBehaviour {
   bool m_pauseCreation = false;
   MQ_MapDecentralized::Theme currentTheme = MQ_MapDecentralized::Map1;
   bool m_noTurn = false;
+  Vec3 m_subjectAtLastStep{0};  // where the subject stood at the previous step of GenerateMap
+  bool m_subjectSeen = false;
   static inline Vec3 turnMapPosition_{0};
   static inline bool turnMapCreated_ = false;
 };

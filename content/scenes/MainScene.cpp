@@ -1,61 +1,315 @@
-// "MainScene": the main screen. The menu fighter flies over the endless world under the chase
-// camera, with the title above it and the play button below it, both carried in front of the
-// camera. Play opens "Gamescene" through the loading scene.
+// "MainScene": the main screen. The menu fighter flies at random over the endless world, the
+// camera keeping its offset from it; in front of the camera hang the trembling title, the menu
+// panel (play, leaderboards, achievements, credits, sound), the credits panel, the goals board
+// with its carousel, and the help text. Every placement that depends on the window's shape is
+// made by layoutMainScreen, run again whenever the shape changes.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "content/Scenes.h"
 #include "content/FlightScene.h"
-#include "content/scenes/EscapeKey.h"
+#include "content/Scenes.h"
+#include "content/credits/Libraries.h"
+#include "content/models/Primitives.h"
 #include "content/scenes/ScreenKit.h"
 #include "flight/ORV_FighterPlaneController.h"
-#include "framework/KesBaseLoadingScreen.h"
+#include "flight/SmoothFollowVantor.h"
 #include "framework/KesButton.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
+#include "ui/CircularScrollList.h"
+#include "ui/ORV_CameraLerpForStartScreen.h"
+#include "ui/ORV_FighterAIForUi.h"
+#include "ui/ORV_HelpText.h"
+#include "ui/ORV_MainScreenUIController.h"
+#include "ui/ORV_TitleAnimation.h"
 
 namespace contrail {
 
 namespace {
 
-// Weaves the menu fighter gently from side to side, never far from the middle of the map.
-class MenuFighterWeave : public SceneBehaviour {
+// The screen plane hangs this far in front of the camera: nearer than the 10 units the opening
+// draws, so the menu shows over black from the first frame (world units).
+constexpr float kScreenDepth = 7.5f;
+// Width of one character of a label, as a share of its line height (DejaVu Sans, capitals).
+constexpr float kCharWidth = 0.62f;
+
+const ColorRGBA kPlate{0.14f, 0.42f, 0.72f, 1};
+const ColorRGBA kPressed{0.95f, 0.55f, 0.15f, 1};
+const ColorRGBA kShadow{0.10f, 0.08f, 0.07f, 0.75f};
+
+// Everything the layout places.
+struct MainScreenParts {
+  Ref<Transform> title, menuPlace, creditsPlace, boardPlace, help;
+  Ref<Transform> play, leaderboards, achievements, credits, sound;
+  Ref<Transform> creditsHeading, creditsPlate, creditsNames, creditsLicences, creditsBack;
+  Ref<Transform> boardHeading, carousel, boardBack;
+};
+
+// Places every part of the screen for a view `halfWidth` by `halfHeight` world units at the
+// screen plane. Landscape puts the menu's smaller buttons in a row under play; a narrow view
+// stacks them. Text is scaled down where a line would not fit the width.
+void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
+  const bool wide = halfWidth >= 5.5f;
+  auto place = [](const Ref<Transform>& t, Vec3 at, float scale = 1.0f) {
+    if (!t) return;
+    t->setLocalPosition(at);
+    t->setLocalScale(Vec3(scale));
+  };
+  // A line of `chars` characters built `height` tall, shrunk to fit `share` of the width.
+  auto fit = [&](int chars, float height, float share) {
+    return std::min(1.0f, 2 * halfWidth * share / (static_cast<float>(chars) * kCharWidth * height));
+  };
+  const float top = halfHeight;
+
+  place(p.title, {0, top - 1.05f, 0}, fit(8, 1.2f, 0.86f));
+  place(p.help, {0, -top + 0.5f, 0}, fit(29, 0.24f, 0.9f));
+
+  // Menu panel, built with the play plate 3.4 wide and the others 3.0.
+  place(p.menuPlace, {0, 0, 0});
+  if (wide) {
+    place(p.play, {0, 1.2f, 0});
+    place(p.leaderboards, {-3.25f, 0.1f, 0});
+    place(p.achievements, {0, 0.1f, 0});
+    place(p.credits, {3.25f, 0.1f, 0});
+    place(p.sound, {5.35f, 0.1f, 0});
+  } else {
+    float s = std::min(1.0f, 2 * halfWidth * 0.82f / 3.4f);
+    place(p.play, {0, 1.85f, 0}, s);
+    place(p.leaderboards, {0, 0.85f, 0}, s);
+    place(p.achievements, {0, 0.1f, 0}, s);
+    place(p.credits, {0, -0.65f, 0}, s);
+    place(p.sound, {0, -1.5f, 0}, s);
+  }
+
+  // The other panels stand under the title and reach no higher than kPanelTop, so that their
+  // slide of 7 units down takes them wholly out of view.
+  const float panelTop = std::min(top - 1.9f, 7.0f - top - 0.1f);
+  const float backY = -top + 1.5f;
+  const float backScale = std::min(1.0f, 2 * halfWidth * 0.8f / 3.0f);
+
+  // Credits panel: names right-aligned against licences left-aligned, as one block.
+  place(p.creditsPlace, {0, 0, 0});
+  float c = fit(34, 0.26f, 0.92f);
+  place(p.creditsHeading, {0, panelTop - 0.2f, 0}, fit(7, 0.4f, 0.8f));
+  float linesTop = panelTop - 0.55f;
+  const float linesMiddle = linesTop - 0.26f * 11 * 0.5f * c;
+  if (p.creditsPlate) {  // a dark plate behind the list, so it reads over bright ground
+    p.creditsPlate->setLocalPosition({0, linesMiddle, 0.05f});
+    p.creditsPlate->setLocalScale({std::min(2 * halfWidth * 0.96f, 8.4f * c), 0.26f * 12 * c, 1});
+  }
+  place(p.creditsNames, {-0.15f * c, linesTop - 0.26f * 12 * 0.5f * c, 0}, c);
+  place(p.creditsLicences, {0.15f * c, linesTop - 0.26f * 12 * 0.5f * c, 0}, c);
+  place(p.creditsBack, {0, backY, 0}, backScale);
+
+  // Goals board: the carousel shrinks as a whole, so its places keep their shape.
+  place(p.boardPlace, {0, 0, 0});
+  place(p.boardHeading, {0, panelTop - 0.2f, 0}, fit(5, 0.4f, 0.8f));
+  place(p.carousel, {0, panelTop - 1.9f, 0}, std::min(1.0f, 2 * halfWidth * 0.96f / 10.8f));
+  place(p.boardBack, {0, backY, 0}, backScale);
+}
+
+// Runs the layout at the start and again whenever the window changes shape.
+class MainScreenLayout : public SceneBehaviour {
  public:
-  float period = 9.0f;  // seconds for one full weave
-  void onFrame() override {
-    auto* plane = sceneObject().getComponent<ORV_FighterPlaneController>();
-    if (!plane) return;
-    float x = transform().position().x;
-    float phase = std::sin(Time::time() * 6.2831853f / period);
-    plane->steerDirection.x = std::clamp(0.45f * phase + 0.02f * x, -1.0f, 1.0f);
+  MainScreenParts parts;
+  Ref<Camera> camera;
+  void onLateFrame() override {
+    int w = Input::screenWidth(), h = Input::screenHeight();
+    if (w <= 0 || h <= 0 || !camera || (w == width && h == height)) return;
+    width = w;
+    height = h;
+    float halfHeight = kScreenDepth * std::tan(camera->fieldOfView * 0.5f * math::kDegToRad);
+    layoutMainScreen(parts, halfHeight * static_cast<float>(w) / static_cast<float>(h), halfHeight);
+  }
+
+ private:
+  int width = 0, height = 0;
+};
+
+// The title's dark copy shows and hides with it.
+class ShowsWith : public SceneBehaviour {
+ public:
+  Ref<TextLabel> source;
+  void onLateFrame() override {
+    if (source)
+      if (auto* own = sceneObject().getComponent<TextLabel>()) own->enabled = source->enabled;
   }
 };
 
-// Hangs a screen object in front of the camera, as it would stand on the screen plane.
-void carry(SceneObject& o, Transform& camera, Vec3 onScreen) {
-  o.transform().setParent(&camera, false);
-  o.transform().setLocalPosition(onScreen + Vec3(0, 0, 10));
-  o.transform().setLocalRotation(Quat(1, 0, 0, 0));
+SceneObject& node(Transform& parent, const std::string& name) {
+  return SceneObject::createChild(parent.sceneObject(), name);
 }
+
+// A label with a dark copy just behind it, so it reads over bright ground.
+TextLabel& shadowedLabel(Transform& parent, const std::string& name, const std::string& text, float height,
+                         TextLabel::Anchor anchor = TextLabel::Anchor::MiddleCenter) {
+  SceneObject& o = node(parent, name);
+  auto& label = o.addComponent<TextLabel>();
+  label.text = text;
+  label.characterSize = height;
+  label.anchor = anchor;
+  SceneObject& s = node(o.transform(), name + "Shadow");
+  s.transform().setLocalPosition({height * 0.05f, -height * 0.05f, 0.01f});
+  auto& shadow = s.addComponent<TextLabel>();
+  shadow.text = text;
+  shadow.characterSize = height;
+  shadow.anchor = anchor;
+  shadow.color = kShadow;
+  s.addComponent<ShowsWith>().source = &label;
+  return label;
+}
+
+KesButton& button(Transform& parent, const std::string& name, const std::string& caption, Vec3 size) {
+  KesButton& b = screen::makeButton(name, caption, Vec3(0), size, kPlate, kPressed);
+  b.transform().setParent(&parent, false);
+  return b;
+}
+
+struct Goal {
+  const char* title;
+  const char* text;
+};
+constexpr Goal kGoals[] = {
+    {"FIRST KILL", "Shoot down an\nenemy fighter"},
+    {"RESUPPLIED", "Pick up a cyan\nweapon refill"},
+    {"LONG HAUL", "Fly a distance\nof 1000"},
+    {"ACE", "Ten kills in\none run"},
+    {"HIGH SCORE", "Score 2000:\ndistance + 10 a kill"},
+};
 
 }  // namespace
 
 void buildMainScene() {
-  using content::makeFighterOverTheWorld;
-  SceneObject::create("EscapeKey").addComponent<EscapeKey>();  // quits
   Camera* camera = nullptr;
-  makeFighterOverTheWorld("MenuFighter", 18, camera).sceneObject().addComponent<MenuFighterWeave>();
+  ORV_FighterPlaneController& plane = content::makeFighterOverTheWorld("MenuFighter", 18, camera);
+  plane.sceneObject().addComponent<ORV_FighterAIForUi>();
   Transform& cam = camera->transform();
+  // The camera rides at a fixed offset from the fighter instead of chasing it, looking a little
+  // above it so that the fighter flies below the menu.
+  if (auto* chase = cam.sceneObject().getComponent<SmoothFollowVantor>()) destroy(*chase);
+  cam.setPosition(plane.transform().position() + Vec3(0, 4.5f, -11));
+  cam.lookAt(plane.transform().position() + Vec3(0, 3.5f, 8));
+  cam.setParent(&plane.transform(), true);
+  cam.sceneObject().addComponent<ORV_CameraLerpForStartScreen>();
 
-  TextLabel& title = screen::makeLabel("Title", "CONTRAIL", {0, 0, 0}, 1.5f);
-  carry(title.sceneObject(), cam, {0, 3.6f, 0});
-  TextLabel& shadow = screen::makeLabel("TitleShadow", "CONTRAIL", {0, 0, 0}, 1.5f, {0.12f, 0.09f, 0.08f, 0.7f});
-  carry(shadow.sceneObject(), cam, {0.06f, 3.54f, 0.02f});
+  MainScreenParts parts;
+  SceneObject& screenRoot = node(cam, "Screen");
+  screenRoot.transform().setLocalPosition({0, 0, kScreenDepth});
+  Transform& screen = screenRoot.transform();
 
-  KesButton& play = screen::makeButton("PlayButton", "PLAY", {0, 0, 0}, {4, 1.2f, 0.2f}, {0.14f, 0.42f, 0.72f, 1},
-                                       {0.95f, 0.55f, 0.15f, 1});
-  carry(play.sceneObject(), cam, {0, -3.6f, 0});
-  play.onClicked = [] { KesBaseLoadingScreen::LoadLevel(scenes::kGame); };
+  SceneObject& titleAnchor = node(screen, "TitleAnchor");
+  TextLabel& title = shadowedLabel(titleAnchor.transform(), "Title", "CONTRAIL", 1.2f);
+  title.color = {1.0f, 0.97f, 0.92f, 1};
+  title.sceneObject().addComponent<ORV_TitleAnimation>();
+  parts.title = &titleAnchor.transform();
+
+  TextLabel& help = shadowedLabel(screen, "HelpText", "", 0.24f);
+  help.sceneObject().addComponent<ORV_HelpText>();
+  help.transform().find("HelpTextShadow")->sceneObject().addComponent<ORV_HelpText>();
+  parts.help = &help.transform();
+
+  // Menu panel.
+  SceneObject& menuPlace = node(screen, "MenuPlace");
+  SceneObject& mainGroup = node(menuPlace.transform(), "MainGroup");
+  Transform& menu = mainGroup.transform();
+  KesButton& play = button(menu, "PlayButton", "PLAY", {3.4f, 0.95f, 0.2f});
+  KesButton& leaderboards = button(menu, "LeaderboardsButton", "LEADERBOARDS", {3.0f, 0.7f, 0.2f});
+  KesButton& achievements = button(menu, "AchievementsButton", "ACHIEVEMENTS", {3.0f, 0.7f, 0.2f});
+  KesButton& creditsBtn = button(menu, "CreditsButton", "CREDITS", {3.0f, 0.7f, 0.2f});
+  KesButton& sound = screen::makeSoundSwitch("SoundButton", Vec3(0), 0.7f, kPlate, kPressed);
+  sound.transform().setParent(&menu, false);
+  parts.menuPlace = &menuPlace.transform();
+  parts.play = &play.transform();
+  parts.leaderboards = &leaderboards.transform();
+  parts.achievements = &achievements.transform();
+  parts.credits = &creditsBtn.transform();
+  parts.sound = &sound.transform();
+
+  // Credits panel, from the table the build's packages come from.
+  SceneObject& creditsPlace = node(screen, "CreditsPlace");
+  SceneObject& creditsGroup = node(creditsPlace.transform(), "CreditsGroup");
+  Transform& creditsPanel = creditsGroup.transform();
+  std::string names, licences;
+  for (const credits::Library& l : credits::libraries()) {
+    if (l.use != credits::Library::Use::Game) continue;
+    names += std::string(l.name) + "\n";
+    licences += std::string(l.licence) + "\n";
+  }
+  SceneObject& plate = node(creditsPanel, "CreditsPlate");
+  models::MeshBuilder plateMesh("CreditsPlate");
+  plateMesh.box(Vec3(0), {1, 1, 0.02f}, ColorRGBA::white());
+  auto& plateRenderer = plate.addComponent<MeshRenderer>();
+  plateRenderer.mesh = plateMesh.build();
+  auto plateMaterial = std::make_shared<Material>();
+  plateMaterial->color = {0.08f, 0.07f, 0.09f, 0.55f};
+  plateMaterial->unlit = true;
+  plateRenderer.setSharedMaterial(plateMaterial);
+  parts.creditsPlate = &plate.transform();
+  parts.creditsHeading = &shadowedLabel(creditsPanel, "CreditsHeading", "CREDITS", 0.4f).transform();
+  parts.creditsNames =
+      &shadowedLabel(creditsPanel, "CreditsNames", names, 0.26f, TextLabel::Anchor::MiddleRight).transform();
+  parts.creditsLicences =
+      &shadowedLabel(creditsPanel, "CreditsLicences", licences, 0.26f, TextLabel::Anchor::MiddleLeft).transform();
+  KesButton& creditsBack = button(creditsPanel, "CreditsBackButton", "BACK", {3.0f, 0.7f, 0.2f});
+  parts.creditsPlace = &creditsPlace.transform();
+  parts.creditsBack = &creditsBack.transform();
+
+  // Goals board: a carousel of cards; the arrow keys or a click on a card bring it to the front.
+  SceneObject& boardPlace = node(screen, "BoardPlace");
+  SceneObject& boardGroup = node(boardPlace.transform(), "BoardGroup");
+  Transform& board = boardGroup.transform();
+  parts.boardHeading = &shadowedLabel(board, "BoardHeading", "GOALS", 0.4f).transform();
+  SceneObject& carouselObject = node(board, "GoalsCarousel");
+  auto& carousel = carouselObject.addComponent<CircularScrollList>();
+  constexpr int kCards = static_cast<int>(std::size(kGoals));
+  for (int i = 0; i < kCards; ++i) {
+    int away = std::abs(i - kCards / 2);
+    KesButton& card = button(carouselObject.transform(), std::string("Goal") + std::to_string(i), "", {2.4f, 1.6f, 0.2f});
+    // The places: a row, the outer cards a little behind, so the current one stands in front.
+    card.transform().setLocalPosition({static_cast<float>(i - kCards / 2) * 2.1f, 0, 0.35f * static_cast<float>(away)});
+    TextLabel& name = shadowedLabel(card.transform(), "Title", kGoals[i].title, 0.3f);
+    name.transform().setLocalPosition({0, 0.4f, -0.13f});
+    TextLabel& text = shadowedLabel(card.transform(), "Text", kGoals[i].text, 0.2f);
+    text.transform().setLocalPosition({0, -0.25f, -0.13f});
+    Ref<CircularScrollList> list(&carousel);
+    card.onClicked = [list, i] {
+      if (list) list->ScrollElementsClicked(i);
+    };
+    carousel.elements.emplace_back(&card.transform());
+  }
+  KesButton& boardBack = button(board, "BoardBackButton", "BACK", {3.0f, 0.7f, 0.2f});
+  parts.boardPlace = &boardPlace.transform();
+  parts.carousel = &carouselObject.transform();
+  parts.boardBack = &boardBack.transform();
+
+  // The whole screen is drawn over the world, so scenery flying past never covers it.
+  ScreenLayer::add(screenRoot);
+
+  SceneObject& layoutObject = SceneObject::create("MainScreenLayout");
+  auto& layout = layoutObject.addComponent<MainScreenLayout>();
+  layout.parts = parts;
+  layout.camera = camera;
+  layout.onLateFrame();  // placed before anything is drawn
+
+  // Made after the world, so the map and the lighting have read the camera before the opening
+  // narrows it.
+  SceneObject& ui = SceneObject::create("MainScreenUI");
+  auto& controller = ui.addComponent<ORV_MainScreenUIController>();
+  controller.mainGroup = &menu;
+  controller.creditsGroup = &creditsPanel;
+  controller.boardGroup = &board;
+  controller.playBtn = &play;
+  controller.leaderBoardBtn = &leaderboards;
+  controller.achievmentsBtn = &achievements;
+  controller.creditsBtn = &creditsBtn;
+  controller.creditsBack = &creditsBack;
+  controller.boardBack = &boardBack;
 }
 
 }  // namespace contrail

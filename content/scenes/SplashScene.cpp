@@ -5,12 +5,13 @@
 #include "framework/CameraMovment.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenLayer.h"
 
 namespace contrail {
 
 void buildSplashScene() {
   Camera& cam = screen::makeCamera({0.04f, 0.04f, 0.05f, 1});
-  screen::makeLabel("Splash", "Kestrova", {0, 0, 0}, 1.6f);
+  screen::makeScreenLabel("Splash", "Kestrova", ScreenAnchor::kCenter, {0, 0}, 1.4f);
   cam.sceneObject().addComponent<CameraMovment>();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "tools/CreateVertexColorsAsNormals.h"
 #include "world/ORV_FallingBuilding.h"
 #include "world/ORV_WindMillFan.h"
 
@@ -83,6 +84,7 @@ struct WorldAssets::Models {
   MeshPtr grounds[kThemeCount];
   // farmland
   Model windmillTower, windmillFan, roundTrees[2];
+  TexturePtr windmillSailRamp;
   // desert canyon
   Model mesas[2], rockArch, desertRocks;
   // city
@@ -113,6 +115,7 @@ WorldAssets::WorldAssets(float H) : flightHeight_(H), models_(std::make_unique<M
   for (int t = 0; t < kThemeCount; ++t) m.grounds[t] = themeGround(static_cast<Theme>(t));
   m.windmillTower = windmillTower(H);
   m.windmillFan = windmillFan(H);
+  m.windmillSailRamp = windmillSailRamp();
   for (int v = 0; v < 2; ++v) m.roundTrees[v] = roundTrees(H, v);
   for (int v = 0; v < 2; ++v) m.mesas[v] = mesa(H, v);
   m.rockArch = rockArch(H);
@@ -164,9 +167,9 @@ void addSolids(SceneObject& o, const Model& m) {
 class ChunkBuilder {
  public:
   // Everything of a chunk hangs under "Body", half a length behind the chunk's origin: the
-  // origin is the chunk's far end. A chunk is recycled once the subject is past its origin and
-  // more than a length from it in a straight line; with the origin at the far end that is always
-  // behind the camera, even far out at the sides of the corridor.
+  // origin is the chunk's far end. A chunk is recycled once the generator's subject is past its
+  // origin and more than a length from it; the subject is a marker trailing the plane on the
+  // chain's axis (buildWorld), so that happens well behind anything the camera sees.
   ChunkBuilder(SceneObject& root, MQ_MapDecentralized& chunk, const WorldAssets& assets)
       : root_(SceneObject::createChild(root, "Body")), chunk_(chunk), assets_(assets), m_(assets.models()) {
     root_.transform().setLocalPosition(Vec3(0, 0, -kChunkLength / 2));
@@ -204,6 +207,14 @@ class ChunkBuilder {
     addRenderer(fan, m_.windmillFan.mesh, assets_.litMaterial());
     addSolids(fan, m_.windmillFan);
     fan.addComponent<ORV_WindMillFan>();
+    // Faces that look along the axis (the sails' cloth) pale, edges seen side-on dark wood: the
+    // rotor reads clearly against the sky though it faces away from the sun.
+    auto& colours = fan.addComponent<CreateVertexColorsAsNormals>();
+    colours.direction = math::kForward;
+    colours.gradientTextureHorizontal = m_.windmillSailRamp;
+    colours.minimum = 0.05f;
+    colours.maximum = 0.95f;
+    colours.ColorMultiplier = 1.7f;
   }
   void fallingBuilding() {
     // The behaviour stands its object upright at activation, so it sits on a child: the cube
@@ -257,7 +268,8 @@ void fill(Theme theme, ChunkBuilder& b, bool obstacles) {
         b.model("RockArch", m.rockArch);
       }
       for (int i = 0; i < 6; ++i) b.model("Rocks", m.desertRocks);
-      b.ranges(Vec2(-230, 230), along, Vec2(-15, 15), flat, Vec2(0.85f, 1.15f), Vec2(0.85f, 1.15f));
+      // Mesas up to 15 across: a wider one passing beside the flight line fills half the view.
+      b.ranges(Vec2(-230, 230), along, Vec2(-15, 15), flat, Vec2(0.6f, 0.8f), Vec2(0.75f, 0.95f));
       break;
     case MQ_MapDecentralized::Map3:
       b.groundDetail("RoadMarks", m.roadMarks, false);
@@ -266,7 +278,8 @@ void fill(Theme theme, ChunkBuilder& b, bool obstacles) {
         for (int i = 0; i < 2; ++i) b.fallingBuilding();
       }
       for (int i = 0; i < 9; ++i) b.model("LowBlocks", m.lowBlocks[i % 3]);
-      b.ranges(Vec2(-200, 200), along, Vec2(-4, 4), flat, Vec2(0.85f, 1.25f), Vec2(0.9f, 1.25f));
+      // Towers up to 14 across, as the mesas.
+      b.ranges(Vec2(-200, 200), along, Vec2(-4, 4), flat, Vec2(0.7f, 0.95f), Vec2(0.75f, 1.0f));
       break;
     case MQ_MapDecentralized::Map4:
       if (obstacles)

@@ -2,6 +2,8 @@
 // matrix (Physics::setLayerCollision) says which layers meet.
 #pragma once
 
+#include "platform/render/ScreenLayer.h"
+
 namespace contrail::layers {
 
 /// Objects with no particular layer.
@@ -10,5 +12,19 @@ inline constexpr int kDefault = 0;
 /// spires, columns, crystals, lighthouses. Static colliders with no body (falling buildings and
 /// fans are moved by code). Ground and low decoration carry no collider at all.
 inline constexpr int kWorldObstacle = 8;
+
+}  // namespace contrail::layers
+
+namespace contrail::layers {
+
+/// The player's plane: its kinematic body and trigger volume.
+inline constexpr int kPlayer = 9;
+/// The player's bullets; they never meet the plane, nor refill pickups.
+inline constexpr int kPlayerBullet = 10;
+/// Refill pickups.
+inline constexpr int kPickup = 11;
+/// The screens (HUD, pause, game over): drawn over the world; the pointer's ray finds their
+/// buttons first, and nothing else meets them.
+inline constexpr int kScreen = kScreenLayer;
 
 }  // namespace contrail::layers

@@ -96,6 +96,20 @@ Model windmillFan(float H) {
   return finish(b, m);
 }
 
+std::shared_ptr<Texture> windmillSailRamp() {
+  auto ramp = std::make_shared<Texture>();
+  ramp->name = "WindmillSailRamp";
+  ramp->width = 16;
+  ramp->height = 1;
+  const ColorRGBA edge(0.36f, 0.24f, 0.15f), cloth(1.0f, 0.96f, 0.88f);
+  for (int x = 0; x < ramp->width; ++x) {
+    float t = static_cast<float>(x) / static_cast<float>(ramp->width - 1);
+    ColorRGBA c = mix(edge, cloth, t * t);
+    for (float v : {c.r, c.g, c.b, c.a}) ramp->rgba.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+  }
+  return ramp;
+}
+
 Model roundTrees(float H, int variant) {
   MeshBuilder b("RoundTrees");
   const ColorRGBA trunk(0.42f, 0.28f, 0.16f);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace contrail::worldmodels {
@@ -34,8 +35,13 @@ MeshPtr ground(float length, float stripWidth, const std::function<ColorRGBA(flo
 
 // Farmland
 Model windmillTower(float H);
-/// The rotor, turning about its own z axis; it faces -z.
+/// The rotor, turning about its own z axis; it faces -z. Its colours come from
+/// windmillSailRamp (CreateVertexColorsAsNormals on the "Fan" object, along its axis).
 Model windmillFan(float H);
+/// The rotor's colour ramp, left to right: the dark wood of edges seen side-on, up to the pale
+/// cloth of faces that look along the axis, lit a little beyond the sail's own colour, since the
+/// rotor faces the player away from the sun.
+std::shared_ptr<Texture> windmillSailRamp();
 float windmillHubHeight(float H);
 float windmillBladeLength(float H);
 Model roundTrees(float H, int variant);

@@ -5,6 +5,7 @@
 // its copy constructor; the engine's own bookkeeping is never copied.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/core/Object.h"
@@ -17,6 +18,11 @@ class Transform;
 class Component : public Object {
  public:
   ~Component() override;
+
+  // Components come from size-class blocks, so that behaviours of one kind lie side by side
+  // in memory and a hook pass over thousands of them reads memory in order (see Component.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 
   SceneObject& sceneObject() const { return *owner_; }
   Transform& transform() const;

@@ -11,6 +11,11 @@ namespace contrail {
 
 Engine* Engine::current_ = nullptr;
 
+std::size_t detail::nextModuleTypeId() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 namespace {
 enum HookList { kFrameList = 0, kLateList = 1, kPhysicsList = 2 };
 SceneObject* objectAt(Handle h) { return static_cast<SceneObject*>(Object::resolve(h)); }
@@ -47,9 +52,27 @@ void Engine::registerObject(SceneObject& o) {
 
 void Engine::registerBehaviour(SceneBehaviour& b) {
   unsigned h = b.hooks();
-  if (h & kHookFrame) hookLists_[kFrameList].push_back(b.handle());
-  if (h & kHookLateFrame) hookLists_[kLateList].push_back(b.handle());
-  if (h & kHookPhysicsStep) hookLists_[kPhysicsList].push_back(b.handle());
+  const unsigned bits[3] = {kHookFrame, kHookLateFrame, kHookPhysicsStep};
+  for (int list = 0; list < 3; ++list) {
+    if (!(h & bits[list])) continue;
+    b.hookSlot_[list] = static_cast<std::uint32_t>(hookLists_[list].size());
+    hookLists_[list].push_back(&b);
+  }
+}
+
+void Engine::unregisterBehaviour(SceneBehaviour& b) {
+  for (int list = 0; list < 3; ++list) {
+    std::uint32_t slot = b.hookSlot_[list];
+    if (slot < hookLists_[list].size() && hookLists_[list][slot] == &b) {
+      hookLists_[list][slot] = nullptr;
+      ++deadEntries_;
+    }
+    b.hookSlot_[list] = 0xffffffffu;
+  }
+}
+
+void Engine::refreshHookReady(SceneBehaviour& b) {
+  b.hookReady_ = b.activeNotified_ && b.begun_ && !b.pendingDestroy_ && !b.owner_->pendingDestroy_;
 }
 
 void Engine::queueBegin(SceneBehaviour& b) {
@@ -60,15 +83,20 @@ void Engine::queueBegin(SceneBehaviour& b) {
 
 void Engine::deferActivation(Component& c) { deferredActivations_.push_back(c.handle()); }
 
-Engine::ActivationBatch::ActivationBatch() { ++Engine::current().batchDepth_; }
+Engine::ActivationBatch::ActivationBatch() {
+  Engine& e = Engine::current();
+  if (e.batchDepth_++ == 0) base_ = e.deferredActivations_.size();
+}
 
 Engine::ActivationBatch::~ActivationBatch() {
   Engine& e = Engine::current();
   if (--e.batchDepth_ > 0) return;
-  // Index loop: activation hooks may defer more (they run outside the batch, so they do not).
-  for (size_t i = 0; i < e.deferredActivations_.size(); ++i)
+  // Hooks run here outside any batch; one that opens a batch of its own defers above `end`
+  // and flushes that part itself before it returns, so this loop sees only its own entries.
+  const size_t end = e.deferredActivations_.size();
+  for (size_t i = base_; i < end; ++i)
     if (auto* c = static_cast<Component*>(Object::resolve(e.deferredActivations_[i]))) c->refreshActive();
-  e.deferredActivations_.clear();
+  e.deferredActivations_.resize(base_);
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -82,19 +110,23 @@ void Engine::runBeginPass() {
     if (b->begun_ || !b->activeNotified_) continue;  // re-queued when it is activated again
     if (b->pendingDestroy_ || b->sceneObject().pendingDestroy_) continue;
     b->begun_ = true;
+    refreshHookReady(*b);
     b->onBegin();
   }
   beginQueue_.clear();
 }
 
-void Engine::runHookPass(int list, void (SceneBehaviour::*hook)()) {
-  std::vector<Handle>& l = hookLists_[list];
-  const size_t n = l.size();  // those added during the pass wait for the next one
+template <void (SceneBehaviour::*Hook)()>
+void Engine::runHookPass(int list) {
+  // Index, not iterator: a hook may add behaviours (the list grows) or destroy some (their
+  // entries turn null). Those added during the pass wait for the next one.
+  std::vector<SceneBehaviour*>& l = hookLists_[list];
+  const size_t n = l.size();
+  constexpr size_t kAhead = 8;  // behaviours live apart in memory: ask for them early
   for (size_t i = 0; i < n; ++i) {
-    SceneBehaviour* b = behaviourAt(l[i]);
-    if (!b) continue;
-    if (!b->activeNotified_ || !b->begun_ || b->pendingDestroy_ || b->sceneObject().pendingDestroy_) continue;
-    (b->*hook)();
+    if (i + kAhead < n) __builtin_prefetch(l[i + kAhead]);
+    SceneBehaviour* b = l[i];
+    if (b && b->hookReady_) (b->*Hook)();
   }
 }
 
@@ -135,7 +167,7 @@ void Engine::frame(float realDelta) {
   while (accumulator_ + 1e-7 >= kFixedStep) {
     accumulator_ -= kFixedStep;
     inPhysicsStep_ = true;
-    runHookPass(kPhysicsList, &SceneBehaviour::onPhysicsStep);
+    runHookPass<&SceneBehaviour::onPhysicsStep>(kPhysicsList);
     scheduler_.resumePhysicsWaiters();
     for (EngineModule* m : modules_) m->physicsStep(kFixedStep);
     inPhysicsStep_ = false;
@@ -146,7 +178,7 @@ void Engine::frame(float realDelta) {
 
   // 4. begin, 5. frame
   runBeginPass();
-  runHookPass(kFrameList, &SceneBehaviour::onFrame);
+  runHookPass<&SceneBehaviour::onFrame>(kFrameList);
 
   // 6. routines and delayed calls
   runBeginPass();
@@ -155,7 +187,7 @@ void Engine::frame(float realDelta) {
 
   // 7. late frame
   runBeginPass();
-  runHookPass(kLateList, &SceneBehaviour::onLateFrame);
+  runHookPass<&SceneBehaviour::onLateFrame>(kLateList);
 
   // 8. render
   for (EngineModule* m : modules_) m->render();
@@ -192,6 +224,8 @@ void Engine::destroy(SceneObject& o) {
     SceneObject* s = stack.back();
     stack.pop_back();
     s->pendingDestroy_ = true;
+    for (const auto& c : s->components_)
+      if (auto* b = dynamic_cast<SceneBehaviour*>(c.get())) refreshHookReady(*b);
     for (Transform* c : s->transform().children()) stack.push_back(&c->sceneObject());
   }
   pendingDestroyObjects_.push_back(o.handle());
@@ -200,6 +234,7 @@ void Engine::destroy(SceneObject& o) {
 void Engine::destroy(Component& c) {
   if (c.pendingDestroy_) return;
   c.pendingDestroy_ = true;
+  if (auto* b = dynamic_cast<SceneBehaviour*>(&c)) refreshHookReady(*b);
   pendingDestroyComponents_.push_back(c.handle());
 }
 
@@ -225,6 +260,7 @@ void Engine::flushDestroys() {
     SceneObject& o = *c->owner_;
     if (auto* b = dynamic_cast<SceneBehaviour*>(c); b && b->activeNotified_) {
       b->activeNotified_ = false;
+      refreshHookReady(*b);
       b->onDeactivated();
     }
     auto& list = o.components_;
@@ -245,7 +281,11 @@ void Engine::compactLists() {
   if (deadEntries_ < 256) return;
   auto dead = [](Handle h) { return Object::resolve(h) == nullptr; };
   std::erase_if(objects_, dead);
-  for (auto& l : hookLists_) std::erase_if(l, dead);
+  for (int list = 0; list < 3; ++list) {
+    std::erase(hookLists_[list], nullptr);
+    for (size_t i = 0; i < hookLists_[list].size(); ++i)
+      hookLists_[list][i]->hookSlot_[list] = static_cast<std::uint32_t>(i);
+  }
   deadEntries_ = 0;
 }
 
@@ -258,7 +298,7 @@ int Engine::objectCount() const {
 SceneObject* Engine::find(std::string_view name) const {
   for (Handle h : objects_) {
     SceneObject* o = objectAt(h);
-    if (o && o->activeInHierarchy() && o->name == name) return o;
+    if (o && o->activeInHierarchy() && !o->pendingDestroy_ && o->name == name) return o;
   }
   return nullptr;
 }

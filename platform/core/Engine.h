@@ -90,7 +90,7 @@ class Engine {
   void addModule(EngineModule& m);
   void removeModule(EngineModule& m);
   /// The engine's own module of type T, made (and added) on first use; it lives as long as
-  /// the engine and outlives every object.
+  /// the engine and outlives every object. A lookup is an index into a table.
   template <class T>
   T& module();
   template <class T>
@@ -135,9 +135,16 @@ class Engine {
 
   /// While held, activation hooks of new components wait until the outermost one is released
   /// (scene builds and copies set every field before anything runs).
+  /// A batch opened from a hook that runs while an outer batch flushes (an onActivated that
+  /// copies an object) flushes only what it deferred itself; the outer one goes on afterwards.
   struct ActivationBatch {
     ActivationBatch();
     ~ActivationBatch();
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+   private:
+    std::size_t base_ = 0;
   };
 
  private:
@@ -159,10 +166,13 @@ class Engine {
 
   void registerObject(SceneObject& o);
   void registerBehaviour(SceneBehaviour& b);
+  void unregisterBehaviour(SceneBehaviour& b);
+  static void refreshHookReady(SceneBehaviour& b);
   void queueBegin(SceneBehaviour& b);
   void deferActivation(Component& c);
   void runBeginPass();
-  void runHookPass(int list, void (SceneBehaviour::*hook)());
+  template <void (SceneBehaviour::*Hook)()>
+  void runHookPass(int list);
   void runInvocations();
   void flushDestroys();
   void destroyTree(SceneObject& o);
@@ -171,6 +181,7 @@ class Engine {
 
   static Engine* current_;
   std::vector<std::unique_ptr<EngineModule>> ownedModules_;  // destroyed after the objects
+  std::vector<EngineModule*> moduleByType_;                   // owned modules by moduleTypeId
   Scheduler scheduler_;
   std::vector<EngineModule*> modules_;
 
@@ -181,7 +192,9 @@ class Engine {
   bool quitRequested_ = false;
 
   std::vector<Handle> objects_;
-  std::vector<Handle> hookLists_[3];  // frame, late frame, physics step
+  // Frame, late frame, physics step: the behaviours whose class overrides the hook, in the order
+  // they were added. A destroyed behaviour leaves a null that compactLists() sweeps out.
+  std::vector<SceneBehaviour*> hookLists_[3];
   std::vector<Handle> beginQueue_;
   std::vector<Invocation> invocations_, invocationScratch_;
   std::vector<Handle> pendingDestroyObjects_, pendingDestroyComponents_;
@@ -199,27 +212,39 @@ template <class T>
 T* Engine::findObjectOfType() const {
   for (Handle h : objects_) {
     auto* o = static_cast<SceneObject*>(Object::resolve(h));
-    if (o && o->activeInHierarchy())
+    if (o && o->activeInHierarchy() && !o->pendingDestroy())
       if (T* t = o->template getComponent<T>()) return t;
   }
   return nullptr;
 }
 
+namespace detail {
+std::size_t nextModuleTypeId();
+/// A small number per module type, the same in every engine; made on first use.
+template <class T>
+std::size_t moduleTypeId() {
+  static const std::size_t id = nextModuleTypeId();
+  return id;
+}
+}  // namespace detail
+
 template <class T>
 T& Engine::module() {
-  if (T* t = findModule<T>()) return *t;
+  const std::size_t id = detail::moduleTypeId<T>();
+  if (id < moduleByType_.size() && moduleByType_[id]) return *static_cast<T*>(moduleByType_[id]);
   auto p = std::make_unique<T>();
   T& r = *p;
   ownedModules_.push_back(std::move(p));
+  if (moduleByType_.size() <= id) moduleByType_.resize(id + 1, nullptr);
+  moduleByType_[id] = &r;
   addModule(r);
   return r;
 }
 
 template <class T>
 T* Engine::findModule() const {
-  for (const auto& m : ownedModules_)
-    if (auto* t = dynamic_cast<T*>(m.get())) return t;
-  return nullptr;
+  const std::size_t id = detail::moduleTypeId<T>();
+  return id < moduleByType_.size() ? static_cast<T*>(moduleByType_[id]) : nullptr;
 }
 
 template <class F>

@@ -6,16 +6,6 @@ namespace contrail {
 
 detail::RefCopyRecorder* detail::RefCopyRecorder::active = nullptr;
 
-std::vector<Object::Slot>& Object::slots() {
-  static std::vector<Slot> s;
-  return s;
-}
-
-std::vector<std::uint32_t>& Object::freeSlots() {
-  static std::vector<std::uint32_t> f;
-  return f;
-}
-
 void Object::registerSelf() {
   auto& s = slots();
   auto& f = freeSlots();

@@ -39,8 +39,12 @@ class Object {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static std::vector<Slot>& slots();
-  static std::vector<std::uint32_t>& freeSlots();
+  // Constant-initialised (std::vector's constructor is constexpr), so they exist before any
+  // static object of another file makes an Object, and resolve() inlines to two loads.
+  static inline constinit std::vector<Slot> slots_;
+  static inline constinit std::vector<std::uint32_t> freeSlots_;
+  static std::vector<Slot>& slots() { return slots_; }
+  static std::vector<std::uint32_t>& freeSlots() { return freeSlots_; }
   void registerSelf();
 
   Handle handle_;

@@ -65,14 +65,27 @@ Routine::~Routine() {
 
 bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
   Scheduler* s = Scheduler::current();
-  SceneBehaviour* owner = s ? s->runningOwner() : nullptr;
-  if (!owner) {
+  if (!s || s->running_ == Scheduler::kNone) {
     h.destroy();
     return false;
   }
-  started = s->launch(*owner, h);
-  if (!s->alive(started)) return false;  // ended at once: go straight on
-  s->waitRoutine(started);
+  if (s->runningStopped()) {
+    // The parent was stopped while it ran: no child starts, and the parent ends here.
+    h.destroy();
+    return true;
+  }
+  SceneBehaviour& owner = *s->runningOwner();
+  if (!owner.sceneObject().activeInHierarchy()) {
+    Log::warning("Routine not started: the object \"" + owner.sceneObject().name +
+                 "\" is inactive. Activate it before starting routines on it.");
+    h.destroy();
+    return false;
+  }
+  std::uint32_t parent = s->running_;
+  started = s->launch(owner, h);
+  if (s->states_[parent].stopRequested) return true;  // the child stopped its parent
+  if (!s->alive(started)) return false;               // ended at once: go straight on
+  s->linkWaiter(parent, started.index, true);
   return true;
 }
 
@@ -82,7 +95,7 @@ bool RoutineHandle::alive() const {
   Scheduler* s = Scheduler::current();
   return s && s->alive(*this);
 }
-void RoutineHandle::await_suspend(std::coroutine_handle<>) const { Scheduler::current()->waitRoutine(*this); }
+bool RoutineHandle::await_suspend(std::coroutine_handle<>) const { return Scheduler::current()->waitRoutine(*this); }
 void WaitFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::current()->waitFrame(); }
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::current()->waitEndOfFrame(); }
 void WaitSeconds::await_suspend(std::coroutine_handle<>) const { Scheduler::current()->waitSeconds(seconds, false); }
@@ -105,6 +118,8 @@ bool Scheduler::alive(RoutineHandle h) const {
   return h.index < states_.size() && states_[h.index].used && states_[h.index].generation == h.generation &&
          !states_[h.index].stopRequested;
 }
+
+bool Scheduler::runningStopped() const { return running_ != kNone && states_[running_].stopRequested; }
 
 SceneBehaviour* Scheduler::runningOwner() const { return running_ == kNone ? nullptr : states_[running_].owner; }
 
@@ -137,18 +152,17 @@ RoutineHandle Scheduler::launch(SceneBehaviour& owner, std::coroutine_handle<Rou
     states_.push_back({});
   }
   State& s = states_[index];
+  std::uint32_t generation = s.generation;
+  s = State{};
+  s.generation = generation;
   s.h = h;
   s.owner = &owner;
   s.used = true;
-  s.running = false;
-  s.stopRequested = false;
-  s.firstWaiter = s.nextWaiter = kNone;
-  s.ownerPrev = kNone;
   s.ownerNext = owner.routineHead_;
   if (owner.routineHead_ != kNone) states_[owner.routineHead_].ownerPrev = index;
   owner.routineHead_ = index;
   ++live_;
-  RoutineHandle handle{index, s.generation};
+  RoutineHandle handle{index, generation};
   resume(index);
   return handle;
 }
@@ -159,9 +173,13 @@ void Scheduler::resume(std::uint32_t index) {
   states_[index].running = true;
   states_[index].h.resume();
   // states_ may have grown while the routine ran: index again.
-  states_[index].running = false;
+  State& s = states_[index];
+  s.running = false;
   running_ = outer;
-  if (states_[index].h.done() || states_[index].stopRequested) finish(index);
+  if (s.stopRequested)
+    release(index);  // stopped while it ran; everything else was undone by the stop
+  else if (s.h.done())
+    finished(index);
 }
 
 void Scheduler::unlinkFromOwner(std::uint32_t index) {
@@ -177,53 +195,111 @@ void Scheduler::unlinkFromOwner(std::uint32_t index) {
   s.ownerPrev = s.ownerNext = kNone;
 }
 
-void Scheduler::finish(std::uint32_t index) {
-  if (states_[index].running) {
-    // Stopped from inside itself (or its owner went away while it ran): the frame is destroyed
-    // once it next suspends, in resume().
-    states_[index].stopRequested = true;
-    unlinkFromOwner(index);
-    return;
-  }
-  unlinkFromOwner(index);
+void Scheduler::linkWaiter(std::uint32_t waiter, std::uint32_t target, bool child) {
+  State& w = states_[waiter];
+  w.awaiting = target;
+  w.awaitsChild = child;
+  w.nextWaiter = states_[target].firstWaiter;
+  states_[target].firstWaiter = waiter;
+}
+
+void Scheduler::unlinkWaiter(std::uint32_t waiter) {
+  State& w = states_[waiter];
+  if (w.awaiting == kNone) return;
+  std::uint32_t* link = &states_[w.awaiting].firstWaiter;
+  while (*link != kNone && *link != waiter) link = &states_[*link].nextWaiter;
+  if (*link == waiter) *link = w.nextWaiter;
+  w.awaiting = kNone;
+  w.awaitsChild = false;
+  w.nextWaiter = kNone;
+}
+
+void Scheduler::release(std::uint32_t index) {
   State& s = states_[index];
   auto h = s.h;
-  std::uint32_t waiter = s.firstWaiter;
   std::uint32_t generation = s.generation + 1;
   s = State{};
   s.generation = generation == 0 ? 1 : generation;
   free_.push_back(index);
   --live_;
   h.destroy();
-  // Routines that awaited this one go on now.
-  while (waiter != kNone) {
-    std::uint32_t next = states_[waiter].nextWaiter;
-    states_[waiter].nextWaiter = kNone;
-    if (states_[waiter].used && !states_[waiter].stopRequested) resume(waiter);
-    waiter = next;
+}
+
+void Scheduler::finished(std::uint32_t index) {
+  // A routine that ran to its end: the routines that awaited it go on now, in this call.
+  unlinkFromOwner(index);
+  const std::size_t base = resumeWork_.size();
+  for (std::uint32_t w = states_[index].firstWaiter; w != kNone;) {
+    std::uint32_t next = states_[w].nextWaiter;
+    states_[w].awaiting = kNone;
+    states_[w].awaitsChild = false;
+    states_[w].nextWaiter = kNone;
+    resumeWork_.push_back(entryFor(w));
+    w = next;
+  }
+  states_[index].firstWaiter = kNone;
+  release(index);
+  // A waiter resumed here may stop or end the ones after it: each is checked as it comes.
+  for (std::size_t i = base; i < resumeWork_.size(); ++i) {
+    Waiting w = resumeWork_[i];
+    if (valid(w) && states_[w.index].awaiting == kNone && !states_[w.index].running) resume(w.index);
+  }
+  resumeWork_.resize(base);
+}
+
+void Scheduler::collectStop(std::uint32_t index) {
+  // The routine and, down the chain, the child each one awaits.
+  while (index != kNone && states_[index].used && !states_[index].stopRequested) {
+    states_[index].stopRequested = true;
+    stopWork_.push_back(index);
+    index = states_[index].awaitsChild ? states_[index].awaiting : kNone;
   }
 }
 
-void Scheduler::stop(RoutineHandle h) {
-  if (!alive(h)) return;
-  State& s = states_[h.index];
-  s.stopRequested = true;
-  finish(h.index);
+void Scheduler::stopSet(std::size_t base) {
+  // 1. Everything in the set is marked stopped (collectStop) before anything else happens, so
+  //    that nothing below can resume a member. 2. Each member leaves its owner, the waiter list
+  //    it is on, and hands its own waiters outside the set to the next frame. 3. Frames go.
+  const std::size_t end = stopWork_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    std::uint32_t index = stopWork_[i];
+    unlinkFromOwner(index);
+    unlinkWaiter(index);
+    for (std::uint32_t w = states_[index].firstWaiter; w != kNone;) {
+      std::uint32_t next = states_[w].nextWaiter;
+      states_[w].awaiting = kNone;
+      states_[w].awaitsChild = false;
+      states_[w].nextWaiter = kNone;
+      if (!states_[w].stopRequested) frame_.push_back(entryFor(w));
+      w = next;
+    }
+    states_[index].firstWaiter = kNone;
+  }
+  for (std::size_t i = base; i < end; ++i) {
+    std::uint32_t index = stopWork_[i];
+    if (!states_[index].running) release(index);  // a running one goes when it next suspends
+  }
+  stopWork_.resize(base);
+}
+
+void Scheduler::stop(const SceneBehaviour& owner, RoutineHandle h) {
+  if (!alive(h) || states_[h.index].owner != &owner) return;
+  const std::size_t base = stopWork_.size();
+  collectStop(h.index);
+  stopSet(base);
 }
 
 void Scheduler::stopAll(SceneBehaviour& owner) {
-  std::uint32_t i = owner.routineHead_;
-  while (i != kNone) {
-    std::uint32_t next = states_[i].ownerNext;
-    states_[i].stopRequested = true;
-    finish(i);
-    i = next;
-  }
+  const std::size_t base = stopWork_.size();
+  for (std::uint32_t i = owner.routineHead_; i != kNone; i = states_[i].ownerNext) collectStop(i);
+  stopSet(base);
 }
 
-Scheduler::Waiting Scheduler::entry() const {
-  return {running_, states_[running_].generation, frameNumber_, 0};
+Scheduler::Waiting Scheduler::entryFor(std::uint32_t index) const {
+  return {index, states_[index].generation, frameNumber_, 0};
 }
+
+Scheduler::Waiting Scheduler::entry() const { return entryFor(running_); }
 
 bool Scheduler::valid(const Waiting& w) const {
   return w.index < states_.size() && states_[w.index].used && states_[w.index].generation == w.generation &&
@@ -240,14 +316,15 @@ void Scheduler::waitSeconds(double seconds, bool real) {
   (real ? real_ : timed_).push_back(w);
 }
 
-void Scheduler::waitRoutine(RoutineHandle target) {
-  if (!alive(target)) {  // already over: go on next frame rather than never
-    waitFrame();
-    return;
+bool Scheduler::waitRoutine(RoutineHandle target) {
+  if (runningStopped()) return true;  // ends here
+  if (!alive(target)) return false;   // already over: go straight on
+  if (target.index == running_) {     // awaiting itself would never end
+    Log::warning("A routine awaited its own handle; it goes on at once.");
+    return false;
   }
-  State& t = states_[target.index];
-  states_[running_].nextWaiter = t.firstWaiter;
-  t.firstWaiter = running_;
+  linkWaiter(running_, target.index, false);
+  return true;
 }
 
 void Scheduler::resumePhysicsWaiters() {

@@ -8,6 +8,7 @@ namespace contrail {
 
 SceneBehaviour::~SceneBehaviour() {
   if (Scheduler* s = Scheduler::current()) s->stopAll(*this);
+  if (Engine::exists()) Engine::current().unregisterBehaviour(*this);
 }
 
 void SceneBehaviour::setEnabled(bool e) {
@@ -25,6 +26,7 @@ void SceneBehaviour::refreshActive() {
     return;
   }
   activeNotified_ = now;
+  engine.refreshHookReady(*this);
   if (now) {
     if (!begun_) engine.queueBegin(*this);
     onActivated();
@@ -34,7 +36,7 @@ void SceneBehaviour::refreshActive() {
 }
 
 RoutineHandle SceneBehaviour::startRoutine(Routine r) { return Engine::current().scheduler().start(*this, std::move(r)); }
-void SceneBehaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().stop(h); }
+void SceneBehaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().stop(*this, h); }
 
 void SceneBehaviour::stopAllRoutines() {
   if (routineHead_ != 0xffffffffu) Engine::current().scheduler().stopAll(*this);

@@ -94,6 +94,10 @@ class SceneBehaviour : public Component {
   unsigned hooks_ = 0;
   bool activeNotified_ = false;
   bool begun_ = false;
+  // Active, enabled, begun and not marked for destruction: the one flag a hook pass reads.
+  bool hookReady_ = false;
+  // This behaviour's entries in the engine's per-hook lists (frame, late frame, physics).
+  std::uint32_t hookSlot_[3] = {0xffffffffu, 0xffffffffu, 0xffffffffu};
   bool beginQueued_ = false;
   std::uint32_t routineHead_ = 0xffffffffu;
 };

@@ -67,14 +67,35 @@ void SceneObject::propagateActive(bool parentActive) {
   bool now = activeSelf_ && parentActive && !dormant_;
   if (now == activeInHierarchy_) return;  // nothing below can change either
   activeInHierarchy_ = now;
-  // Index loops: a hook may add components or children while this runs.
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->refreshActive();
+  const Handle self = handle();
+  // Index loops: a hook may add components while this runs. A hook that destroys this object
+  // at once ends the walk.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    components_[i]->refreshActive();
+    if (!Object::resolve(self)) return;
+  }
   if (!now) {
     for (size_t i = 0; i < components_.size(); ++i)
       if (auto* b = dynamic_cast<SceneBehaviour*>(components_[i].get())) b->stopAllRoutines();
   }
-  for (size_t i = 0; i < transform_.children_.size(); ++i)
-    transform_.children_[i]->sceneObject().propagateActive(activeInHierarchy_);
+  // The children as they stand now: a hook below may destroy or re-parent one of them, which
+  // must not make the walk skip its sibling. Each is visited only while it is still ours.
+  std::vector<Handle>& work = propagationWork();
+  const size_t base = work.size();
+  for (Transform* c : transform_.children_) work.push_back(c->sceneObject().handle());
+  const size_t end = work.size();
+  for (size_t i = base; i < end; ++i) {
+    auto* child = static_cast<SceneObject*>(Object::resolve(work[i]));
+    if (!child || child->transform_.parent() != &transform_) continue;
+    child->propagateActive(activeInHierarchy_);
+    if (!Object::resolve(self)) break;
+  }
+  work.resize(base);
+}
+
+std::vector<Handle>& SceneObject::propagationWork() {
+  static std::vector<Handle> work;  // shared by nested walks, each above where it found it
+  return work;
 }
 
 // ---- copying -------------------------------------------------------------------------------

@@ -85,6 +85,7 @@ class SceneObject final : public Object {
   void attach(std::unique_ptr<Component> c, Component::CloneFn clone, unsigned hooks);
   void hierarchyChanged();
   void propagateActive(bool parentActive);
+  static std::vector<Handle>& propagationWork();
   static SceneObject& make(std::string name, bool dormant);
 
   Transform transform_{this};
@@ -126,6 +127,11 @@ std::unique_ptr<Component> cloneComponent(const Component& c) {
 template <class T>
 T& SceneObject::addComponent() {
   static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
+  static_assert(alignof(T) <= 16, "components are placed at 16-byte alignment");
+  // Objects are copied whole (pools, chunks, mirrors): a behaviour that cannot be copied would
+  // silently go missing from every copy.
+  static_assert(!requires { T::kIsBehaviour; } || std::is_copy_constructible_v<T>,
+                "a behaviour must be copy-constructible: give it a copy constructor that copies its fields");
   auto owned = std::make_unique<T>();
   T& ref = *owned;
   attach(std::move(owned), &detail::cloneComponent<T>, detail::hookMask<T>());

@@ -60,4 +60,16 @@ Vec3 accelerationFromSensor(Vec3 a, DisplayRotation rotation) {
   return g;
 }
 
+Vec3 tiltStandIn(const InputState& state) {
+  auto held = [&](Key k) { return state.keys[static_cast<size_t>(k)]; };
+  float x = 0;
+  if (held(Key::Right) || held(Key::D)) x += kStandInTilt;
+  if (held(Key::Left) || held(Key::A)) x -= kStandInTilt;
+  x += state.stick.x * kStandInTilt;
+  // Leaning right pulls toward the screen's right edge; the rest of gravity goes into the
+  // screen, as for a phone held flat.
+  x = std::clamp(x, -kStandInTilt, kStandInTilt);
+  return {x, 0, -std::sqrt(1 - x * x)};
+}
+
 }  // namespace contrail::InputMapping

@@ -31,6 +31,13 @@ enum class DisplayRotation { None, Quarter, Half, ThreeQuarters };
 /// pointing with the pull (flat face up reads (0, 0, -1), held upright (0, -1, 0)).
 Vec3 accelerationFromSensor(Vec3 metersPerSecondSquared, DisplayRotation rotation);
 
+/// What stands in for tilting a device that has no accelerometer: the left and right arrows (or
+/// A and D) and a gamepad's left stick lean the screen sideways, the way the player would tilt a
+/// phone to steer, and it stands level again once they are let go. Units of gravity in screen
+/// axes, like a sensor's reading; a key leans by kStandInTilt, the stick by up to that much.
+Vec3 tiltStandIn(const InputState& state);
+inline constexpr float kStandInTilt = 0.25f;
+
 /// Standard gravity, metres per second squared.
 inline constexpr float kStandardGravity = 9.80665f;
 

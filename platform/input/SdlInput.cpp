@@ -21,6 +21,7 @@ struct SdlInput::Impl {
   std::vector<SDL_GameController*> controllers;
   SDL_Sensor* accelerometer = nullptr;
   std::array<bool, static_cast<size_t>(Key::Count)> keyboard{};
+  std::array<bool, static_cast<size_t>(Key::Count)> pressedThisPoll{};  // down events seen
   bool mouseHeld = false;
   Vec2 mousePoint{0};  // window points from the top-left
   struct Finger {
@@ -28,10 +29,14 @@ struct SdlInput::Impl {
     Vec2 normalized;
     Touch::Phase phase;
     int touchId;
+    bool liftedEarly = false;  // began and lifted within one poll: ends in the next one
   };
   std::vector<Finger> fingers;
   SDL_FingerID primaryFinger = -1;
   bool primaryIsFinger = false;
+  // The primary finger lifted during this poll: the pointer stays where it lifted for this frame.
+  bool primaryLifted = false;
+  Vec2 liftedAt{0};
   int nextTouchId = 0;
 
   explicit Impl(Window& w) : window(w) {}
@@ -104,9 +109,12 @@ InputMapping::DisplayRotation rotationOf(SDL_DisplayOrientation o) {
 void SdlInput::poll(InputState& state) {
   Impl& d = *impl_;
   Window& w = d.window;
-  // Touches that ended last frame are gone; the others stand still until they move.
+  // Touches that ended last frame are gone; one lifted within the poll it began in ends now; the
+  // others stand still until they move.
   std::erase_if(d.fingers, [](const Impl::Finger& f) { return f.phase == Touch::Phase::Ended; });
-  for (Impl::Finger& f : d.fingers) f.phase = Touch::Phase::Stationary;
+  for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
+  d.pressedThisPoll.fill(false);
+  d.primaryLifted = false;
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -126,6 +134,7 @@ void SdlInput::poll(InputState& state) {
         Key k = InputMapping::keyFromScancode(e.key.keysym.scancode);
         if (k == Key::Count) break;
         d.keyboard[static_cast<size_t>(k)] = e.type == SDL_KEYDOWN;
+        if (e.type == SDL_KEYDOWN) d.pressedThisPoll[static_cast<size_t>(k)] = true;
         if (k == Key::F11 && e.type == SDL_KEYDOWN && !e.key.repeat) w.toggleFullscreen();
         break;
       }
@@ -142,7 +151,7 @@ void SdlInput::poll(InputState& state) {
       case SDL_FINGERDOWN: {
         d.fingers.push_back({e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, Touch::Phase::Began, d.nextTouchId++});
         bool anyOther = std::any_of(d.fingers.begin(), d.fingers.end() - 1,
-                                    [](const Impl::Finger& f) { return f.phase != Touch::Phase::Ended; });
+                                    [](const Impl::Finger& f) { return f.phase != Touch::Phase::Ended && !f.liftedEarly; });
         if (!anyOther && !d.mouseHeld) {
           d.primaryFinger = e.tfinger.fingerId;
           d.primaryIsFinger = true;
@@ -159,9 +168,14 @@ void SdlInput::poll(InputState& state) {
       case SDL_FINGERUP:
         if (Impl::Finger* f = d.finger(e.tfinger.fingerId)) {
           f->normalized = {e.tfinger.x, e.tfinger.y};
-          f->phase = Touch::Phase::Ended;
+          if (f->phase == Touch::Phase::Began)
+            f->liftedEarly = true;  // shown as begun in this frame and ended in the next
+          else
+            f->phase = Touch::Phase::Ended;
           if (d.primaryIsFinger && d.primaryFinger == f->id) {
             d.primaryIsFinger = false;
+            d.primaryLifted = true;
+            d.liftedAt = f->normalized;
             state.pointerReleased = true;
           }
         }
@@ -175,7 +189,8 @@ void SdlInput::poll(InputState& state) {
   Vec2 drawable(static_cast<float>(w.width()), static_cast<float>(w.height()));
   state.screenWidth = w.width();
   state.screenHeight = w.height();
-  state.keys = d.keyboard;
+  // A key pressed and released within this poll is down in this frame and up in the next.
+  for (size_t k = 0; k < state.keys.size(); ++k) state.keys[k] = d.keyboard[k] || d.pressedThisPoll[k];
   state.stick = Vec2(0);
   if (!d.controllers.empty()) {
     SDL_GameController* c = d.controllers.front();
@@ -195,14 +210,19 @@ void SdlInput::poll(InputState& state) {
     state.touches.push_back({f.touchId, InputMapping::pointerFromTouch(f.normalized, drawable), f.phase});
   if (d.primaryIsFinger) {
     const Impl::Finger* f = d.finger(d.primaryFinger);
-    state.pointerHeld = f && f->phase != Touch::Phase::Ended;
+    state.pointerHeld = f != nullptr;
     if (f) state.pointerPosition = InputMapping::pointerFromTouch(f->normalized, drawable);
+  } else if (d.primaryLifted) {
+    // Released where the finger lifted, also when it went down in this same poll.
+    state.pointerHeld = false;
+    state.pointerPosition = InputMapping::pointerFromTouch(d.liftedAt, drawable);
   } else {
     state.pointerHeld = d.mouseHeld;
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }
 
-  state.acceleration = Vec3(0);
+  // Without a sensor, the arrows, A/D and the stick tilt the screen instead.
+  state.acceleration = InputMapping::tiltStandIn(state);
   if (d.accelerometer) {
     float data[3] = {};
     if (SDL_SensorGetData(d.accelerometer, data, 3) == 0)

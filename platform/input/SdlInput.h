@@ -2,6 +2,11 @@
 // keys, the mouse and touches as the primary pointer, game controllers (left stick into
 // InputState::stick, the d-pad as the arrow keys), the accelerometer where there is one, and
 // the window's own events (close, resize, F11 for fullscreen), which it hands to the window.
+//
+// Nothing short is lost between two polls: a key pressed and released within one poll is down in
+// that frame and up in the next; a finger's touch is the pointer from its press to its release,
+// both at the finger's place, also when it goes down and up within one poll (the pointer is then
+// pressed and released in that frame, and the touch shows as begun in it and ended in the next).
 #pragma once
 
 #include <memory>

@@ -7,12 +7,12 @@
 
 namespace contrail {
 
-Collider::Collider() { PhysicsWorld::current(); }
+Collider::Collider(Kind kind) : kind_(kind) { PhysicsWorld::current(); }
 
 // A copy is a new volume with the same settings; Bullet learns of it at the next sync.
 Collider::Collider(const Collider& o)
     : Component(o), Registered<Collider>(o), enabled(o.enabled), isTrigger(o.isTrigger), center(o.center),
-      shapeVersion(o.shapeVersion) {
+      shapeVersion(o.shapeVersion), kind_(o.kind_) {
   PhysicsWorld::current();
 }
 
@@ -22,8 +22,8 @@ Collider::~Collider() {
 }
 
 void Collider::refreshActive() {
-  if (backend && Engine::exists())
-    if (auto* w = Engine::current().findModule<PhysicsWorld>()) w->colliderJumped(*this);
+  if (Engine::exists())
+    if (auto* w = Engine::current().findModule<PhysicsWorld>()) w->colliderActiveChanged(*this);
 }
 
 PhysicsBody* Collider::attachedBody() const {

@@ -17,6 +17,9 @@ class PhysicsBody;
 
 class Collider : public Component, public Registered<Collider> {
  public:
+  /// The volume's shape, fixed when it is made.
+  enum class Kind { Box, Sphere };
+
   Collider(const Collider& o);
   ~Collider() override;
 
@@ -24,6 +27,7 @@ class Collider : public Component, public Registered<Collider> {
   bool isTrigger = false;
   Vec3 center{0};  // object space
 
+  Kind kind() const { return kind_; }
   /// The body on this object or the nearest one above it, or null.
   PhysicsBody* attachedBody() const;
 
@@ -34,13 +38,19 @@ class Collider : public Component, public Registered<Collider> {
 
  protected:
   /// Makes the engine's physics world on first use.
-  Collider();
-  /// Going inactive or active again is a jump, never a sweep (see PhysicsWorld.h).
+  explicit Collider(Kind kind);
+  /// Tells the physics world: only colliders on active objects are looked at in a step, and
+  /// going inactive or active again is a jump, never a sweep (see PhysicsWorld.h).
   void refreshActive() override;
+
+ private:
+  Kind kind_;
 };
 
 class BoxCollider final : public Collider {
  public:
+  BoxCollider() : Collider(Kind::Box) {}
+
   /// Full size along each object axis (before the object's scale).
   Vec3 size() const { return size_; }
   void setSize(Vec3 s) {
@@ -54,6 +64,8 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
+  SphereCollider() : Collider(Kind::Sphere) {}
+
   float radius() const { return radius_; }
   void setRadius(float r) {
     radius_ = r;

@@ -29,4 +29,9 @@ PhysicsBody::~PhysicsBody() {
     if (auto* w = Engine::current().findModule<PhysicsWorld>()) w->bodyGone(*this);
 }
 
+void PhysicsBody::refreshActive() {
+  if (Engine::exists())
+    if (auto* w = Engine::current().findModule<PhysicsWorld>()) w->bodyActiveChanged(*this);
+}
+
 }  // namespace contrail

@@ -39,6 +39,10 @@ class PhysicsBody : public Component, public Registered<PhysicsBody> {
   void* backend = nullptr;
   /// Bumped whenever a body is made or destroyed, so colliders look for theirs again.
   static std::uint64_t instanceVersion();
+
+ protected:
+  /// Tells the physics world: only bodies on active objects are looked at in a step.
+  void refreshActive() override;
 };
 
 }  // namespace contrail

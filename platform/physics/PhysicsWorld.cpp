@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <typeinfo>
 #include <cmath>
-#include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneBehaviour.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PointerEvents.h"
@@ -28,31 +28,29 @@ float minOf(Vec3 v) { return std::min(v.x, std::min(v.y, v.z)); }
 float maxOf(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 std::uint64_t keyOf(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
 
-// Bullet allocates through the program's operator new, so its memory shows up wherever the
-// program's allocations are counted. Set once, before Bullet allocates anything.
-void* bulletAlloc(size_t n) { return ::operator new(n); }
-void bulletFree(void* p) { ::operator delete(p); }
-void routeBulletAllocations() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
-}
-
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 constexpr float kMinExtent = 1e-4f;  // world units; degenerate volumes are kept this thick
 
 struct BodyProxy;
 
-// Bullet's side of one collider.
+// The transform of one object, as the colliders and the body on it see it: its moved mark is
+// read once per sync and the answer is shared by all of them.
+struct Placement {
+  const Transform* transform = nullptr;
+  std::int64_t stamp = -1;  // the sync that read the mark
+  bool moved = false;
+  int users = 0;
+};
+
+// Bullet's side of one collider, made when the collider is first on an active object.
 struct ColliderProxy {
   enum class Mode { Out, Own, Child };
 
   // What each sync compares, together in one cache line.
   Mode mode = Mode::Out;      // Own: its own object; Child: part of a dynamic body's shape
   BodyProxy* body = nullptr;  // the body it belongs to, while in the world
-  std::int64_t movedStamp = -1;  // the sync that found its transform moved
+  Placement* placement = nullptr;
   int layer = 0;
   unsigned shapeVersion = ~0u;
   Vec3 center{0};
@@ -63,6 +61,8 @@ struct ColliderProxy {
 
   Collider* collider = nullptr;
   Handle handle;
+  int liveIndex = -1;    // in the world's list of colliders on active objects, or -1
+  bool leaving = false;  // went inactive while in Bullet; the next sync takes it out
   std::unique_ptr<btConvexInternalShape> shape;  // a unit box or sphere, scaled to the volume
   bool isBox = true;
   const Transform* parentSeen = nullptr;  // the hierarchy its body was looked up in
@@ -80,9 +80,11 @@ struct ColliderProxy {
 struct BodyProxy {
   PhysicsBody* body = nullptr;
   Handle handle;
+  Placement* placement = nullptr;
+  int liveIndex = -1;    // in the world's list of bodies on active objects, or -1
+  bool leaving = false;  // went inactive while simulated; the next sync takes it out
   bool dynamic = false;
   bool inWorld = false;
-  std::int64_t movedStamp = -1;
   bool shapeDirty = true;
   bool childMoved = false;
   float mass = 0;
@@ -188,6 +190,12 @@ struct PhysicsWorld::Impl {
   int objects = 0;
   int triggers = 0;  // trigger colliders in the world
 
+  // What a sync walks: the colliders and bodies on active objects, and those that went inactive
+  // since the last sync while Bullet still holds them. Idle ones (pooled, templates) cost nothing.
+  std::vector<ColliderProxy*> liveColliders, leavingColliders;
+  std::vector<BodyProxy*> liveBodies, leavingBodies;
+  std::unordered_map<const Transform*, Placement> placements;
+
   std::vector<ColliderProxy*> awake, movedThisStep;
   std::vector<Pair> candidates, touching, previous, enters;
   std::vector<Handle> behaviours;
@@ -208,20 +216,91 @@ struct PhysicsWorld::Impl {
 
   // ---- bookkeeping -------------------------------------------------------------------------
 
-  // Whether code moved `t` since the last sync. The mark is read once, so whoever reads it
-  // first passes it on to the other colliders and the body on the same object.
-  bool moved(Transform& t, std::int64_t seen) {
-    if (seen == syncStamp) return true;
-    if (!t.consumeMoved()) return false;
-    for (const auto& comp : t.sceneObject().components()) {
-      const std::type_info& type = typeid(*comp);  // exact types: cheaper than dynamic_cast
-      if (type == typeid(BoxCollider) || type == typeid(SphereCollider)) {
-        if (auto* p = static_cast<ColliderProxy*>(static_cast<Collider*>(comp.get())->backend)) p->movedStamp = syncStamp;
-      } else if (type == typeid(PhysicsBody)) {
-        if (auto* p = static_cast<BodyProxy*>(static_cast<PhysicsBody*>(comp.get())->backend)) p->movedStamp = syncStamp;
-      }
+  // Whether code moved `t` since the last sync. The mark is read once per sync, and the
+  // colliders and the body on the same object share the answer through their placement.
+  bool moved(Placement& placement, Transform& t) {
+    if (placement.stamp != syncStamp) {
+      placement.stamp = syncStamp;
+      placement.moved = t.consumeMoved();
     }
-    return true;
+    return placement.moved;
+  }
+
+  Placement* placementOf(const Transform& t) {
+    Placement& p = placements[&t];
+    p.transform = &t;
+    ++p.users;
+    return &p;
+  }
+
+  void releasePlacement(Placement* p) {
+    if (p && --p->users == 0) placements.erase(p->transform);
+  }
+
+  template <class Proxy>
+  static void addLive(std::vector<Proxy*>& list, Proxy& p) {
+    if (p.liveIndex >= 0) return;
+    p.liveIndex = static_cast<int>(list.size());
+    list.push_back(&p);
+  }
+
+  template <class Proxy>
+  static void removeLive(std::vector<Proxy*>& list, Proxy& p) {
+    if (p.liveIndex < 0) return;
+    Proxy* last = list.back();
+    list[static_cast<size_t>(p.liveIndex)] = last;
+    last->liveIndex = p.liveIndex;
+    list.pop_back();
+    p.liveIndex = -1;
+  }
+
+  ColliderProxy& colliderProxyFor(Collider& c) {
+    if (!c.backend) {
+      auto* p = new ColliderProxy;
+      p->collider = &c;
+      p->handle = c.handle();
+      p->isBox = c.kind() == Collider::Kind::Box;
+      if (p->isBox)
+        p->shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+      else
+        p->shape = std::make_unique<btSphereShape>(1.0f);
+      p->placement = placementOf(c.transform());
+      c.backend = p;
+    }
+    return *static_cast<ColliderProxy*>(c.backend);
+  }
+
+  void colliderActiveChanged(Collider& c) {
+    if (c.sceneObject().activeInHierarchy()) {
+      ColliderProxy& p = colliderProxyFor(c);
+      addLive(liveColliders, p);
+      p.hasStepPose = false;
+      wake(p);  // so that the next step notes where it stands
+      return;
+    }
+    auto* p = static_cast<ColliderProxy*>(c.backend);
+    if (!p || p->liveIndex < 0) return;
+    removeLive(liveColliders, *p);
+    p->hasStepPose = false;
+    if (p->mode != ColliderProxy::Mode::Out && !p->leaving) {
+      p->leaving = true;
+      leavingColliders.push_back(p);
+    }
+  }
+
+  void bodyActiveChanged(PhysicsBody& b) {
+    if (b.sceneObject().activeInHierarchy()) {
+      addLive(liveBodies, *bodyProxyFor(&b));
+      return;
+    }
+    auto* p = static_cast<BodyProxy*>(b.backend);
+    if (!p || p->liveIndex < 0) return;
+    removeLive(liveBodies, *p);
+    p->dynamic = false;
+    if (p->inWorld && !p->leaving) {
+      p->leaving = true;
+      leavingBodies.push_back(p);
+    }
   }
 
   void wake(ColliderProxy& p) {
@@ -237,7 +316,9 @@ struct PhysicsWorld::Impl {
       auto* p = new BodyProxy;
       p->body = b;
       p->handle = b->handle();
+      p->placement = placementOf(b->transform());
       b->backend = p;
+      if (b->sceneObject().activeInHierarchy()) addLive(liveBodies, *p);
     }
     return static_cast<BodyProxy*>(b->backend);
   }
@@ -325,6 +406,9 @@ struct PhysicsWorld::Impl {
       std::erase(awake, &p);
       std::erase(movedThisStep, &p);
     }
+    removeLive(liveColliders, p);
+    if (p.leaving) std::erase(leavingColliders, &p);
+    releasePlacement(p.placement);
     p.collider->backend = nullptr;
     delete &p;
   }
@@ -345,6 +429,9 @@ struct PhysicsWorld::Impl {
       c->body = nullptr;
     }
     removeRigid(b);
+    removeLive(liveBodies, b);
+    if (b.leaving) std::erase(leavingBodies, &b);
+    releasePlacement(b.placement);
     b.body->backend = nullptr;
     delete &b;
   }
@@ -414,32 +501,32 @@ struct PhysicsWorld::Impl {
     const bool bodiesChanged = bodyVersion != PhysicsBody::instanceVersion();
     bodyVersion = PhysicsBody::instanceVersion();
 
-    // 1. Which bodies are simulated.
-    for (PhysicsBody* b : Registered<PhysicsBody>::all()) {
-      SceneObject& o = b->sceneObject();
-      bool active = o.activeInHierarchy() && !o.pendingDestroy();
-      if (!active && !b->backend) continue;
-      BodyProxy& p = *bodyProxyFor(b);
-      p.dynamic = active && !b->isKinematic;
+    // 1. Which bodies are simulated; those that went inactive leave.
+    for (BodyProxy* p : leavingBodies) {
+      p->leaving = false;
+      if (p->liveIndex < 0) removeRigid(*p);
+    }
+    leavingBodies.clear();
+    for (BodyProxy* p : liveBodies) {
+      SceneObject& o = p->body->sceneObject();
+      p->dynamic = o.activeInHierarchy() && !o.pendingDestroy() && !p->body->isKinematic;
     }
 
     // 2. Colliders: in or out, which body, shape and pose.
-    for (Collider* c : Registered<Collider>::all()) {
+    for (ColliderProxy* p : leavingColliders) {
+      p->leaving = false;
+      if (p->liveIndex < 0 && p->mode != ColliderProxy::Mode::Out) takeOut(*p);
+    }
+    leavingColliders.clear();
+    for (ColliderProxy* p : liveColliders) {
+      Collider* c = p->collider;
       SceneObject& o = c->sceneObject();
-      auto* p = static_cast<ColliderProxy*>(c->backend);
       if (!c->enabled || !o.activeInHierarchy() || o.pendingDestroy()) {
-        if (p && p->mode != ColliderProxy::Mode::Out) takeOut(*p);
+        if (p->mode != ColliderProxy::Mode::Out) takeOut(*p);
         continue;
       }
-      if (!p) {
-        p = new ColliderProxy;
-        p->collider = c;
-        p->handle = c->handle();
-        p->isBox = dynamic_cast<BoxCollider*>(c) != nullptr;
-        c->backend = p;
-      }
       Transform& t = c->transform();
-      bool mv = moved(t, p->movedStamp);
+      bool mv = moved(*p->placement, t);
       BodyProxy* body = p->body;
       // Its body changes only with the set of bodies or with its place in the hierarchy.
       if (bodiesChanged || p->mode == ColliderProxy::Mode::Out ||
@@ -470,14 +557,13 @@ struct PhysicsWorld::Impl {
     }
 
     // 3. Dynamic bodies: shape, and moves made by code.
-    for (PhysicsBody* b : Registered<PhysicsBody>::all()) {
-      auto* p = static_cast<BodyProxy*>(b->backend);
-      if (!p) continue;
+    for (BodyProxy* p : liveBodies) {
+      PhysicsBody* b = p->body;
       if (!p->dynamic) {
         removeRigid(*p);
         continue;
       }
-      bool mv = moved(b->transform(), p->movedStamp);
+      bool mv = moved(*p->placement, b->transform());
       if (p->shapeDirty || !p->inWorld || b->mass != p->mass) {
         rebuildBody(*p);
         continue;
@@ -557,9 +643,9 @@ struct PhysicsWorld::Impl {
 
   void prepareBodies(float dt) {
     const btVector3 g = toBt(Physics::gravity());
-    for (PhysicsBody* b : Registered<PhysicsBody>::all()) {
-      auto* p = static_cast<BodyProxy*>(b->backend);
-      if (!p || !p->inWorld) continue;
+    for (BodyProxy* p : liveBodies) {
+      if (!p->inWorld) continue;
+      PhysicsBody* b = p->body;
       btRigidBody& r = *p->rigid;
       r.setLinearVelocity(toBt(b->velocity / (1 + std::max(b->drag, 0.0f) * dt)));
       r.setAngularVelocity(toBt(b->angularVelocity * math::kDegToRad / (1 + std::max(b->angularDrag, 0.0f) * dt)));
@@ -571,9 +657,9 @@ struct PhysicsWorld::Impl {
   }
 
   void writeBackBodies() {
-    for (PhysicsBody* b : Registered<PhysicsBody>::all()) {
-      auto* p = static_cast<BodyProxy*>(b->backend);
-      if (!p || !p->inWorld) continue;
+    for (BodyProxy* p : liveBodies) {
+      if (!p->inWorld) continue;
+      PhysicsBody* b = p->body;
       const btRigidBody& r = *p->rigid;
       Transform& t = b->transform();
       t.setPosition(fromBt(r.getWorldTransform().getOrigin()));
@@ -726,12 +812,15 @@ bool PhysicsWorld::Impl::raycast(const Ray& ray, float maxDistance, RaycastHit& 
 // ---- PhysicsWorld --------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
-  routeBulletAllocations();
+  BulletMemory::acquire();  // before Bullet allocates anything
   impl_ = std::make_unique<Impl>();
   Engine::current().module<PointerEvents>();  // pointer hooks come with the first collider
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  impl_.reset();
+  BulletMemory::release();
+}
 
 PhysicsWorld& PhysicsWorld::current() { return Engine::current().module<PhysicsWorld>(); }
 
@@ -748,12 +837,10 @@ void PhysicsWorld::colliderGone(Collider& c) {
   if (auto* p = static_cast<ColliderProxy*>(c.backend)) impl_->dropCollider(*p);
 }
 
-void PhysicsWorld::colliderJumped(Collider& c) {
-  if (auto* p = static_cast<ColliderProxy*>(c.backend)) {
-    p->hasStepPose = false;
-    impl_->wake(*p);  // so the next step notes where it stands
-  }
-}
+void PhysicsWorld::colliderActiveChanged(Collider& c) { impl_->colliderActiveChanged(c); }
+void PhysicsWorld::bodyActiveChanged(PhysicsBody& b) { impl_->bodyActiveChanged(b); }
+int PhysicsWorld::activeColliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
+int PhysicsWorld::activeBodyCount() const { return static_cast<int>(impl_->liveBodies.size()); }
 
 void PhysicsWorld::bodyGone(PhysicsBody& b) {
   if (auto* p = static_cast<BodyProxy*>(b.backend)) impl_->dropBody(*p);

@@ -1,6 +1,9 @@
 // PhysicsWorld: the engine module that runs colliders and bodies through Bullet.
 //
 // Made by the first Collider or PhysicsBody (Engine::module), it lives as long as the engine.
+// It looks only at colliders and bodies on active objects (each tells it when its object goes
+// active or inactive), so idle pooled objects and templates cost a step nothing; Bullet's memory
+// is recycled (BulletMemory.h), so volumes joining and leaving allocate nothing once warm.
 // Each fixed step (Engine step 2, 0.02 s), in this order:
 //   1. sync: colliders and bodies that were enabled, disabled, activated, deactivated, resized
 //      or moved by code since the last step are brought into Bullet (only moved objects get
@@ -67,11 +70,17 @@ class PhysicsWorld final : public EngineModule {
   /// Trigger pairs touching after the last step.
   int touchingPairCount() const;
 
+  /// Colliders and bodies on active objects: the ones each step looks at.
+  int activeColliderCount() const;
+  int activeBodyCount() const;
+
   // Called by the components as they go.
   void colliderGone(Collider& c);
-  /// Its object went inactive or active: its next move is not swept.
-  void colliderJumped(Collider& c);
+  /// Its object went inactive or active (or it was just added): the world starts or stops
+  /// looking at it, and its next move is not swept.
+  void colliderActiveChanged(Collider& c);
   void bodyGone(PhysicsBody& b);
+  void bodyActiveChanged(PhysicsBody& b);
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenLayer.h"
 
 namespace contrail {
 
@@ -39,7 +40,10 @@ SceneObject* PointerEvents::objectUnderPointer() {
   Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
   Ray ray = cam->screenPointToRay(Input::pointerPosition(), screen);
   RaycastHit hit;
-  if (!Physics::raycast(ray, cam->farClipPlane, hit)) return nullptr;
+  // The screen is drawn over the world, so its colliders are tried first.
+  constexpr std::uint32_t screenMask = 1u << kScreenLayer;
+  if (Physics::raycast(ray, cam->farClipPlane, hit, screenMask)) return &hit.collider->sceneObject();
+  if (!Physics::raycast(ray, cam->farClipPlane, hit, ~screenMask)) return nullptr;
   return &hit.collider->sceneObject();
 }
 

@@ -1,7 +1,8 @@
 // PointerEvents: the engine module behind onPointerDown, onPointerUp and onClick (Engine step 3).
 //
 // When the primary pointer is pressed, a ray from the main camera through the pointer (up to the
-// camera's far clipping distance, triggers included) picks the nearest collider; every behaviour
+// camera's far clipping distance, triggers included) picks the nearest collider, those of the
+// screen layer (ScreenLayer.h) before any of the world, since the screen is drawn over it; every behaviour
 // of that collider's object gets onPointerDown, disabled ones included. When the pointer is
 // released, the object that got the press gets onPointerUp wherever the pointer is, and then
 // onClick if the release ray hits that same object. An object that went inactive or was

@@ -55,45 +55,71 @@ int lineCount(std::string_view text) { return 1 + static_cast<int>(std::count(te
 
 }  // namespace
 
-bool Font::loadFamily(std::string_view family) {
-  std::string wanted(family);
-  std::string file, matched;
-  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted.c_str()));
-    if (pattern) {
-      FcConfigSubstitute(config, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-        FcChar8* s = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch && s) file = reinterpret_cast<char*>(s);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &s) == FcResultMatch && s) matched = reinterpret_cast<char*>(s);
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pattern);
+namespace {
+
+struct FontMatch {
+  std::string file, family;
+};
+
+// fontconfig's answer for a family name: always some face when any is installed.
+FontMatch match(const std::string& family) {
+  FontMatch m;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return m;
+  if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()))) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* found = FcFontMatch(config, pattern, &result)) {
+      FcChar8* s = nullptr;
+      if (FcPatternGetString(found, FC_FILE, 0, &s) == FcResultMatch && s) m.file = reinterpret_cast<char*>(s);
+      if (FcPatternGetString(found, FC_FAMILY, 0, &s) == FcResultMatch && s) m.family = reinterpret_cast<char*>(s);
+      FcPatternDestroy(found);
     }
-    FcConfigDestroy(config);
+    FcPatternDestroy(pattern);
   }
-  // fontconfig always answers with some face; only the family asked for will do.
-  if (file.empty() || matched != wanted) {
-    Log::warning("Font: \"" + wanted + "\" is not installed; text labels are not drawn.");
-    return false;
-  }
-  return loadFile(file);
+  FcConfigDestroy(config);
+  return m;
 }
 
-bool Font::loadFile(const std::string& path) {
+}  // namespace
+
+bool Font::loadFamily(std::string_view family) {
+  std::string wanted(family);
+  FontMatch m = match(wanted);
+  if (m.file.empty() || m.family != wanted) {
+    // Not installed: take what the system draws sans-serif text with, and say so once.
+    FontMatch sans = match("sans-serif");
+    if (!sans.file.empty() && loadFace(sans.file)) {
+      family_ = sans.family;
+      Log::warning("Font: \"" + wanted + "\" is not installed; text is drawn in \"" + sans.family + "\" instead.");
+      return true;
+    }
+    Log::warning("Font: \"" + wanted + "\" is not installed and no other face can be loaded; text labels are not drawn.");
+    return false;
+  }
+  if (!loadFile(m.file)) return false;
+  family_ = m.family;
+  return true;
+}
+
+bool Font::loadFace(const std::string& path) {
+  family_.clear();
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) ttf.clear();
-  if (ttf.empty() || !bake(ttf, path)) {
-    Log::warning("Font: cannot load \"" + path + "\"; text labels are not drawn.");
-    atlas_.clear();
-    glyphs_.clear();
-    path_.clear();
-    return false;
-  }
-  return true;
+  if (!ttf.empty() && bake(ttf, path)) return true;
+  atlas_.clear();
+  glyphs_.clear();
+  path_.clear();
+  family_.clear();
+  return false;
+}
+
+bool Font::loadFile(const std::string& path) {
+  if (loadFace(path)) return true;
+  Log::warning("Font: cannot load \"" + path + "\"; text labels are not drawn.");
+  return false;
 }
 
 bool Font::bake(const std::vector<unsigned char>& ttf, const std::string& path) {
@@ -146,6 +172,7 @@ const Font::Glyph* Font::glyph(std::uint32_t cp) const {
   if (cp >= static_cast<std::uint32_t>(kFirstLatin1) && cp < static_cast<std::uint32_t>(kFirstLatin1 + kLatin1Count))
     return &glyphs_[kAsciiCount + (cp - kFirstLatin1)];
   if (cp == '\t') return &glyphs_[0];
+  if (cp < 0x20) return nullptr;  // other control characters take no room
   return &glyphs_['?' - kFirstAscii];
 }
 
@@ -161,6 +188,19 @@ Vec2 Font::measure(std::string_view text) const {
   float w = 0;
   forEachLine(text, [&](std::string_view line) { w = std::max(w, lineWidth(line)); });
   return {w, static_cast<float>(lineCount(text))};
+}
+
+void Font::blockRect(std::string_view text, TextLabel::Anchor anchor, Vec2& min, Vec2& max) const {
+  Vec2 size = measure(text);
+  using A = TextLabel::Anchor;
+  float left = (anchor == A::UpperLeft || anchor == A::MiddleLeft || anchor == A::LowerLeft)         ? 0.0f
+               : (anchor == A::UpperCenter || anchor == A::MiddleCenter || anchor == A::LowerCenter) ? -size.x * 0.5f
+                                                                                                     : -size.x;
+  float top = (anchor == A::UpperLeft || anchor == A::UpperCenter || anchor == A::UpperRight)    ? 0.0f
+              : (anchor == A::MiddleLeft || anchor == A::MiddleCenter || anchor == A::MiddleRight) ? size.y * 0.5f
+                                                                                                   : size.y;
+  min = {left, top - size.y};
+  max = {left + size.x, top};
 }
 
 void Font::layout(std::string_view text, TextLabel::Anchor anchor, std::vector<GlyphQuad>& out) const {

@@ -1,8 +1,9 @@
 // Font: one TrueType face baked into a one-channel glyph atlas, and the layout of text in it.
 //
-// Load it once (loadFamily through the system's font configuration, or loadFile); a failed load
-// writes one log line and leaves an empty font that lays out nothing, so a machine without the
-// font draws no text and carries on. The atlas is plain memory: the renderer uploads it.
+// Load it once (loadFamily through the system's font configuration, or loadFile). When the
+// family asked for is not installed, fontconfig's substitute sans-serif face is taken instead,
+// with one warning; only a machine with no usable face at all is left with an empty font that
+// lays out nothing (one warning says so), and it carries on without text. The atlas is plain memory: the renderer uploads it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,11 @@ class Font {
   /// Pixel height of one line in the atlas.
   static constexpr int kBakeLineHeight = 64;
 
-  /// Finds the family through fontconfig and loads it; false (one log line) when it is missing.
+  /// Finds the family through fontconfig and loads it, or the system's substitute sans-serif face
+  /// when the family is missing (one warning); false (one warning) when no face can be loaded.
   bool loadFamily(std::string_view family = kDefaultFamily);
+  /// The family of the loaded face, as fontconfig names it (empty when not loaded or from a file).
+  const std::string& family() const { return family_; }
   /// Loads a .ttf file; false (one log line) when it cannot be read or parsed.
   bool loadFile(const std::string& path);
   bool loaded() const { return !atlas_.empty(); }
@@ -48,6 +52,8 @@ class Font {
   void layout(std::string_view text, TextLabel::Anchor anchor, std::vector<GlyphQuad>& out) const;
   /// Width of the widest line and height of the block, in line-height units.
   Vec2 measure(std::string_view text) const;
+  /// The rectangle the block of `text` takes when laid out by `anchor` (as layout() places it).
+  void blockRect(std::string_view text, TextLabel::Anchor anchor, Vec2& min, Vec2& max) const;
 
  private:
   struct Glyph {
@@ -55,10 +61,11 @@ class Font {
     float xoff, yoff, xoff2, yoff2, advance;  // baked pixels, y down from the baseline
   };
   bool bake(const std::vector<unsigned char>& ttf, const std::string& path);
+  bool loadFace(const std::string& path);  // quiet; clears the font on failure
   const Glyph* glyph(std::uint32_t codepoint) const;
   float lineWidth(std::string_view line) const;
 
-  std::string path_;
+  std::string path_, family_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   std::vector<std::uint8_t> atlas_;
   std::vector<Glyph> glyphs_;  // printable ASCII, then Latin-1

@@ -24,7 +24,7 @@ struct Material {
   std::string name;
   ColorRGBA color = ColorRGBA::white();
   TexturePtr mainTexture;
-  /// Drawn without lighting or fog (text plates, glowing things).
+  /// Drawn without lighting (text plates, glowing things); fog still applies.
   bool unlit = false;
   /// Both sides of each triangle are drawn (flat plates seen from either side).
   bool doubleSided = false;

@@ -16,6 +16,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSurface.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/TextLabel.h"
 
@@ -123,7 +124,8 @@ in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float coverage = texture(uAtlas, vUv).r;
+  // Plates are solid: they carry a u below 0 instead of a place in the atlas.
+  float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
   if (coverage * vColor.a < 0.004) discard;
   fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
@@ -287,13 +289,16 @@ struct Renderer::Impl {
   std::vector<Instance> instances, sorted;
   std::vector<GlyphQuad> glyphs;
   std::vector<TextVertex> textVertices;
+  std::vector<MeshRenderer*> worldMeshes, screenMeshes;
+  std::vector<TextLabel*> worldLabels, screenLabels;
 
   GpuMesh* meshFor(const MeshPtr& mesh);
   GLuint textureFor(const TexturePtr& texture);
   void upload(GpuMesh& g, const Mesh& m);
   void sweep();
-  void drawMeshes(const Mat4& viewProjection, const Camera& camera, const Lighting& light);
-  void drawLabels(const Mat4& viewProjection);
+  void drawMeshes(const std::vector<MeshRenderer*>& list, const Mat4& viewProjection, const Camera& camera,
+                  const Lighting& light, bool screen);
+  void drawLabels(const std::vector<TextLabel*>& list, const Mat4& viewProjection);
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -550,18 +555,34 @@ void Renderer::drawFrame(int width, int height) {
       camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  d.drawMeshes(viewProjection, *camera, lighting);
-  d.drawLabels(viewProjection);
+  // The world, then the screen over it on a depth buffer of its own.
+  d.worldMeshes.clear();
+  d.screenMeshes.clear();
+  for (MeshRenderer* r : Registered<MeshRenderer>::all())
+    (ScreenLayer::contains(r->sceneObject()) ? d.screenMeshes : d.worldMeshes).push_back(r);
+  d.worldLabels.clear();
+  d.screenLabels.clear();
+  for (TextLabel* l : Registered<TextLabel>::all())
+    (ScreenLayer::contains(l->sceneObject()) ? d.screenLabels : d.worldLabels).push_back(l);
+  d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, false);
+  d.drawLabels(d.worldLabels, viewProjection);
+  if (!d.screenMeshes.empty() || !d.screenLabels.empty()) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, true);
+    d.drawLabels(d.screenLabels, viewProjection);
+  }
   glBindVertexArray(0);
   if (d.frame % 60 == 0) d.sweep();
 }
 
-void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera, const Lighting& light) {
+void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Mat4& viewProjection,
+                                const Camera& camera, const Lighting& light, bool screen) {
   const Frustum frustum = frustumOf(viewProjection);
   const Vec3 camPos = camera.transform().position(), camForward = camera.transform().forward();
   items.clear();
   instances.clear();
-  for (MeshRenderer* r : Registered<MeshRenderer>::all()) {
+  for (MeshRenderer* r : list) {
     if (!r->enabled || !r->mesh || !r->sceneObject().activeInHierarchy()) continue;
     const Mesh& mesh = *r->mesh;
     if (mesh.indices.empty()) continue;
@@ -633,7 +654,7 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
   Vec3 towardSun = math::normalizedOrZero(light.towardSun);
   // Linear fog: none before the start, complete at the end (world units from the camera).
   Vec2 fog(0);
-  if (ShaderGlobals::has("_mainFogEnd")) {
+  if (!screen && ShaderGlobals::has("_mainFogEnd")) {
     float start = ShaderGlobals::getFloat("_mainFogStart", 0), end = ShaderGlobals::getFloat("_mainFogEnd", 0);
     float span = std::max(end - start, 1e-4f);
     fog = {1.0f / span, -start / span};
@@ -669,7 +690,8 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
       if (blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        // On the screen a see-through panel still hides the labels behind it (drawn after it).
+        glDepthMask(screen ? GL_TRUE : GL_FALSE);
       } else {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -685,7 +707,8 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
       bool lit = !(it.flags & kUnlit);
       glUniform1f(program->lit, lit ? 1.0f : 0.0f);
       glUniform1f(program->doubleSided, (it.flags & kDoubleSided) ? 1.0f : 0.0f);
-      glUniform2f(program->fog, lit ? fog.x : 0.0f, lit ? fog.y : 0.0f);
+      // Unlit parts (glowing things) fade into the haze like the rest of the world.
+      glUniform2f(program->fog, fog.x, fog.y);
       state = it.flags;
     }
     if (it.texture != boundTexture) {
@@ -711,10 +734,10 @@ void Renderer::Impl::drawMeshes(const Mat4& viewProjection, const Camera& camera
   glFrontFace(GL_CW);
 }
 
-void Renderer::Impl::drawLabels(const Mat4& viewProjection) {
+void Renderer::Impl::drawLabels(const std::vector<TextLabel*>& list, const Mat4& viewProjection) {
   if (!atlas || !font || !font->loaded()) return;
   textVertices.clear();
-  for (TextLabel* label : Registered<TextLabel>::all()) {
+  for (TextLabel* label : list) {
     if (!label->enabled || label->text.empty() || !label->sceneObject().activeInHierarchy()) continue;
     if (label->color.a <= 0.0f) continue;
     glyphs.clear();
@@ -722,8 +745,13 @@ void Renderer::Impl::drawLabels(const Mat4& viewProjection) {
     if (glyphs.empty()) continue;
     const Mat4& model = label->transform().localToWorld();
     float s = label->characterSize;
-    std::uint8_t col[4] = {toByte(label->color.r), toByte(label->color.g), toByte(label->color.b),
-                           toByte(label->color.a)};
+    std::uint8_t col[4] = {};
+    auto setColor = [&](ColorRGBA c) {
+      col[0] = toByte(c.r);
+      col[1] = toByte(c.g);
+      col[2] = toByte(c.b);
+      col[3] = toByte(c.a);
+    };
     auto vertex = [&](float x, float y, float u, float v) {
       Vec3 p = Vec3(model * Vec4(x * s, y * s, 0, 1));
       TextVertex tv;
@@ -733,14 +761,36 @@ void Renderer::Impl::drawLabels(const Mat4& viewProjection) {
       std::memcpy(tv.color, col, 4);
       textVertices.push_back(tv);
     };
-    for (const GlyphQuad& q : glyphs) {
-      vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y);
-      vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMin.y);
-      vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y);
-      vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMin.y);
-      vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMax.y);
-      vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMax.y);
+    auto quads = [&](Vec2 shift) {
+      for (const GlyphQuad& q : glyphs) {
+        Vec2 a = q.min + shift, b = q.max + shift;
+        vertex(a.x, b.y, q.uvMin.x, q.uvMin.y);
+        vertex(b.x, b.y, q.uvMax.x, q.uvMin.y);
+        vertex(b.x, a.y, q.uvMax.x, q.uvMax.y);
+        vertex(a.x, b.y, q.uvMin.x, q.uvMin.y);
+        vertex(b.x, a.y, q.uvMax.x, q.uvMax.y);
+        vertex(a.x, a.y, q.uvMin.x, q.uvMax.y);
+      }
+    };
+    if (label->plateColor.a > 0.0f) {
+      Vec2 lo, hi;
+      font->blockRect(label->text, label->anchor, lo, hi);
+      lo -= Vec2(label->platePadding);
+      hi += Vec2(label->platePadding);
+      setColor(label->plateColor);
+      vertex(lo.x, hi.y, -1, 0);
+      vertex(hi.x, hi.y, -1, 0);
+      vertex(hi.x, lo.y, -1, 0);
+      vertex(lo.x, hi.y, -1, 0);
+      vertex(hi.x, lo.y, -1, 0);
+      vertex(lo.x, lo.y, -1, 0);
     }
+    if (label->shadowColor.a > 0.0f) {
+      setColor(label->shadowColor);
+      quads(label->shadowOffset);
+    }
+    setColor(label->color);
+    quads(Vec2(0));
     ++stats.labels;
   }
   if (textVertices.empty()) return;

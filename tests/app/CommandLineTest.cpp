@@ -48,7 +48,7 @@ int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), 
 TEST(CommandLine, BadFlagsGiveOneMessageAndExitCode2) {
   for (const char* args : {"--bogus", "--frames 0", "--frames many", "--seconds -1", "--seconds 1 --frames 2",
                            "--at 3", "--width 5", "--headless --fullscreen", "--headless --scene NoSuchScene",
-                           "stray"}) {
+                           "--controls joystick", "stray"}) {
     Result r = run(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_EQ(lines(r.err), 1) << args << ": " << r.err;
@@ -128,6 +128,10 @@ TEST(CommandLine, HeadlessRunsEndWithAOneLineSummary) {
   EXPECT_EQ(timed.exitCode, 0) << timed.err;
   EXPECT_NE(timed.out.find("120 frames"), std::string::npos) << timed.out;
   EXPECT_NE(timed.out.find("2.00 s"), std::string::npos) << timed.out;
+
+  Result desktop = run("--headless --seconds 4 --scene Gamescene --controls desktop --seed 7");
+  EXPECT_EQ(desktop.exitCode, 0) << desktop.err;
+  EXPECT_NE(desktop.out.find("Gamescene"), std::string::npos) << desktop.out;
 }
 
 TEST(CommandLine, HeadlessScreenshotWritesThePictureAskedFor) {

@@ -114,12 +114,21 @@ TEST_F(SceneFlowTest, ClickingPlayOnTheMainScreenReachesTheGameThroughTheLoading
   EXPECT_EQ(engine.currentSceneName(), "Gamescene");
 }
 
-TEST_F(SceneFlowTest, EscapeLeavesARunForTheMainScreenAndQuitsFromThere) {
+TEST_F(SceneFlowTest, TheMainMenuButtonOfThePauseScreenLeavesARunAndEscapeQuitsFromThere) {
   engine.loadSceneNow(engine.sceneIndex("Gamescene"));
-  engine.runSeconds(0.5f, kFrame);
+  engine.runSeconds(3.5f, kFrame);  // input is accepted after 3 s
   input.press(Key::Escape);
   engine.frame(kFrame);
   input.release(Key::Escape);
+  EXPECT_EQ(engine.currentSceneName(), "Gamescene") << "Escape pauses a run";
+  SceneObject* button = engine.find("MainMenuButton");
+  ASSERT_NE(button, nullptr);
+  Vec3 at = Camera::main()->worldToScreenPoint(button->transform().position(), {1280, 720});
+  input.pointer(true, {at.x, at.y});
+  engine.frame(kFrame);
+  input.pointer(false, {at.x, at.y});
+  engine.frame(kFrame);
+  engine.frame(kFrame);
   EXPECT_EQ(engine.currentSceneName(), "LoadingScene");
   timeToLeave("LoadingScene");
   EXPECT_EQ(engine.currentSceneName(), "MainScene");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EngineTest.h"
 #include "content/Assets.h"
 #include "content/models/Primitives.h"
@@ -273,6 +275,39 @@ TEST_F(KesButtonTest, TheGateAnswersNothingPressedWhileClosed) {
   EXPECT_FALSE(InputX::GetMouseButtonDown(1));
   InputX::isEnabled = false;
   EXPECT_FALSE(InputX::GetMouseButtonDown(0));
+}
+
+
+TEST_F(KesButtonTest, ACallbackMayReplaceItselfWhileItRuns) {
+  KesButton& b = button(KesButton::Mode::None);
+  auto counter = std::make_shared<int>(0);
+  b.onClicked = [&b, counter, this] {
+    b.onClicked = [this] { clicks += 100; };  // destroys the closure that is running
+    ++*counter;                               // ... which must still be readable here
+    ++clicks;
+  };
+  wait(0.1f);
+  click(b);
+  EXPECT_EQ(*counter, 1);
+  EXPECT_EQ(clicks, 1);
+  wait(0.3f);
+  click(b);
+  EXPECT_EQ(clicks, 101);
+}
+
+
+TEST_F(KesButtonTest, DelayColliderCoversThePlateOfAButtonInAScaledPanel) {
+  SceneObject& panel = SceneObject::create("Panel");
+  panel.transform().setLocalScale(Vec3(0.5f));
+  KesButton& b = button(KesButton::Mode::None, Vec3(0), false);
+  b.transform().setParent(&panel.transform(), false);
+  wait(1.1f);
+  auto* box = b.sceneObject().getComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR(box->size().x, 2, 1e-4f);  // the plate's own 2 x 1 x 0.2
+  EXPECT_NEAR(box->size().y, 1, 1e-4f);
+  click(b);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "framework/KesPoolConstants.h"
 #include "framework/KesPoolDataManager.h"
 #include "framework/KesPoolManager.h"
+#include "framework/KesTime.h"
 
 namespace contrail::testing {
 namespace {
@@ -180,6 +181,65 @@ TEST_F(KesPoolTest, PoolsDieWithTheirScene) {
   engine.loadSceneNow(engine.sceneIndex("Next"));
   EXPECT_FALSE(kept);
   EXPECT_EQ(pools().findPool("Bullet_1"), nullptr);  // a new manager for the new scene
+}
+
+
+TEST_F(KesPoolTest, ATakeSurvivesACopyThatLostItsPooledBehaviour) {
+  SceneObject& t = placeTemplate(KesPoolConstants::Big_Bang);
+  pools().RegisterPool(KesPoolConstants::Big_Bang, t);
+  engine.destroy(*t.getComponent<Pooled>());  // copies made now go without it
+  EXPECT_EQ(take(KesPoolConstants::Big_Bang), nullptr);
+  EXPECT_TRUE(log.contains("lost its pooled behaviour"));
+  engine.frame(0.02f);
+  EXPECT_EQ(engine.find("Big Bang(Clone)"), nullptr);
+}
+
+
+// A pooled object as the spawners' ones live: a routine waits on channel 2 in steps, then the
+// object goes back by itself.
+class Timed : public KesPoolDecentralized {
+ public:
+  int lives = 0, endings = 0;
+  void Activate() override {
+    KesPoolDecentralized::Activate();
+    ++lives;
+    startRoutine(Life());
+  }
+  Routine Step() { co_await KesChannelWait(ORV_Time::Other, 0.5f); }
+  Routine Life() {
+    co_await Step();
+    co_await Step();
+    ++endings;
+    DeactivateToPool();
+  }
+};
+
+TEST_F(KesPoolTest, AnObjectSentBackMidWaitNeverRunsOnAndServesTheNextTakeWhole) {
+  prepareChannels();
+  SceneObject& t = SceneObject::create("Spike");
+  t.addComponent<Timed>();
+  pools().RegisterPool("Spike", t);
+  auto* first = static_cast<Timed*>(pools().GetFromPool("Spike"));
+  first->Activate();
+  engine.runSeconds(0.7f, 1.0f / 60);  // inside the second step
+  first->DeactivateToPool();           // sent back from outside while it waits
+  engine.runSeconds(1.0f, 1.0f / 60);
+  EXPECT_EQ(first->endings, 0);
+  EXPECT_EQ(engine.scheduler().liveCount(), 0);
+
+  auto* again = static_cast<Timed*>(pools().GetFromPool("Spike"));
+  ASSERT_EQ(again, first);
+  again->Activate();
+  engine.runSeconds(1.2f, 1.0f / 60);
+  EXPECT_EQ(again->endings, 1);
+  EXPECT_FALSE(again->sceneObject().activeSelf());
+  EXPECT_EQ(pools().findPool("Spike")->idleCount(), 1);
+
+  again->Activate();  // a scene load while it waits takes it down with nothing resumed
+  engine.runSeconds(0.3f, 1.0f / 60);
+  engine.loadScene("Test");
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(engine.scheduler().liveCount(), 0);
 }
 
 }  // namespace

@@ -126,5 +126,29 @@ TEST_F(KesTimeTest, ASceneLoadDropsThePendingCallAndANewInvokerServesTheNext) {
   EXPECT_EQ(calls, 1);
 }
 
+
+TEST_F(KesTimeTest, AChannelReadBeforePrepareOrOutOfRangeIsSound) {
+  // An object activated while its scene is built reads channel 2 before ORV_Time has begun.
+  auto& tm = KesTimeManager::Instance();
+  EXPECT_EQ(tm[ORV_Time::Other].timeScale, 1.0f);
+  EXPECT_EQ(tm.Count(), 3);
+  tm[ORV_Time::Other].timeScale = 0;
+  tm.Prepare(3);  // ORV_Time's begin keeps the table made by the early read
+  EXPECT_EQ(tm[ORV_Time::Other].timeScale, 0.0f);
+  tm[ORV_Time::Other].timeScale = 1;
+
+  for (int bad : {-1, 3, 1000}) {
+    SCOPED_TRACE(bad);
+    KesTime& spare = tm[bad];
+    EXPECT_EQ(spare.timeScale, 1.0f);
+    spare.timeScale = 0;  // a write there changes no real channel and is not kept
+  }
+  EXPECT_EQ(tm[5].timeScale, 1.0f);
+  int errors = 0;
+  for (const LogLine& l : log.lines()) errors += l.text.find("there is no time channel") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tm[i].timeScale, 1.0f);
+}
+
 }  // namespace
 }  // namespace contrail::testing

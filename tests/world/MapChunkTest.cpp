@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/core/Random.h"
+
 #include "WorldFixture.h"
 
 namespace contrail::testing {
@@ -109,6 +115,43 @@ TEST_F(MapChunkTest, PoolReusesFirstInFirstOutAndNamesCopiesOnce) {
   EXPECT_EQ(p.GetMapFromPool(t), c);
   EXPECT_EQ(p.GetMapFromPool(t)->sceneObject().name, "Field_4");
   EXPECT_EQ(log.count("Map1 - 0"), 8);
+}
+
+// Many chunks out at once, scene chunks joining the pool as they fall behind, takes and returns
+// in a shuffled order: the pool hands chunks back in the order they came, each once, as its ring
+// wraps and grows.
+TEST_F(MapChunkTest, PoolStaysFirstInFirstOutAsItWrapsAndGrows) {
+  Transform& subject = makeSubject();
+  MQ_MapPoolmanager& p = pools(subject, {&makeChunk("Field", MQ_MapDecentralized::Map1)});
+  const Theme t = MQ_MapDecentralized::Map1;
+  std::vector<MQ_MapDecentralized*> out;  // handed out, not yet returned
+  for (int i = 0; i < 20; ++i) out.push_back(&makeChunk("Scene" + std::to_string(i), t, true));
+  std::deque<MQ_MapDecentralized*> expected;  // the idle chunks, oldest first
+  Random::seed(3);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    // Return more than is taken early on, so the ring fills past its first size.
+    int returns = Random::range(0, round < 150 ? 4 : 3);
+    for (int i = 0; i < returns && !out.empty(); ++i) {
+      size_t k = static_cast<size_t>(Random::range(0, static_cast<int>(out.size())));
+      MQ_MapDecentralized* c = out[k];
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+      p.PutMapInPool(*c);
+      expected.push_back(c);
+    }
+    for (int i = Random::range(0, 3); i > 0; --i) {
+      MQ_MapDecentralized* c = p.GetMapFromPool(t);
+      ASSERT_NE(c, nullptr);
+      if (expected.empty()) {
+        EXPECT_EQ(std::find(out.begin(), out.end(), c), out.end()) << "a new copy, not one in use";
+      } else {
+        EXPECT_EQ(c, expected.front());
+        expected.pop_front();
+      }
+      out.push_back(c);
+    }
+    ASSERT_EQ(p.idleCount(t), static_cast<int>(expected.size()));
+  }
 }
 
 TEST_F(MapChunkTest, CopyPointsAtItsOwnDecorationAndKeepsTheTemplatePlace) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "WorldFixture.h"
 
@@ -88,6 +91,80 @@ TEST_F(MapGeneratorTest, SubjectFarPastTheChainKeepsItGrowing) {
     engine.runSeconds(0.9f);
     EXPECT_EQ(g.placedCount(), c.placed);
   }
+}
+
+// With maxChunksPerStep a step places as many chunks as the lead needs, up to that many.
+TEST_F(MapGeneratorTest, AStepPlacesWhatTheLeadNeedsUpToItsBound) {
+  struct Case {
+    int perStep;
+    int afterFirstStep;  // far clip 98: FarView 100, five chunks to reach it
+  };
+  for (Case c : {Case{1, 1}, Case{3, 3}, Case{16, 5}}) {
+    SCOPED_TRACE(c.perStep);
+    engine.loadSceneNow(0);
+    MQ_MapDecentralized::ResetForNewProcess();
+    Transform& subject = makeSubject();
+    auto& g = chain(subject, 98);
+    g.maxChunksPerStep = c.perStep;
+    engine.runFrames(1);
+    EXPECT_EQ(g.placedCount(), c.afterFirstStep);
+    engine.runSeconds(3);
+    EXPECT_EQ(g.placedCount(), 5) << "and never beyond FarView";
+    EXPECT_FLOAT_EQ(newest(g)->transform().position().z, 100);
+  }
+}
+
+// A moving subject: each step also makes up what the subject covered since the step before, so
+// that the chain is still FarView ahead of it when the next step comes.
+TEST_F(MapGeneratorTest, MovingSubjectFindsTheChainFarViewLongAtEveryStep) {
+  for (float speed : {30.0f, 370.0f}) {
+    SCOPED_TRACE(speed);
+    engine.loadSceneNow(0);
+    MQ_MapDecentralized::ResetForNewProcess();
+    Transform& subject = makeSubject();
+    auto& g = chain(subject, 98);
+    g.maxChunksPerStep = 16;
+    engine.runSeconds(0.5f);  // the generator has seen the subject standing and moving
+    float minLead = 1e9f;
+    for (int frame = 0; frame < 300; ++frame) {
+      subject.translate(Vec3(0, 0, speed / 60), Space::World);
+      engine.frame(1.0f / 60);
+      if (frame > 30) minLead = std::min(minLead, newest(g)->transform().position().z - subject.position().z);
+    }
+    EXPECT_GE(minLead, 100 - 20 - speed / 60) << "a chunk length and a frame's flight short at most";
+  }
+}
+
+// With changeThemeOverTime the chain comes in stretches: ChangeTheme moves on to the next theme
+// every themeChangeTime seconds, and every new chunk takes the theme of the moment.
+TEST_F(MapGeneratorTest, ThemesChangeOverTimeInTheirOrder) {
+  Transform& subject = makeSubject();
+  std::vector<Theme> all;
+  for (int t = 0; t < 3; ++t) all.push_back(static_cast<Theme>(t));
+  auto& g = chain(subject, 58, all);
+  g.changeThemeOverTime = true;
+  g.themeChangeTime = Vec2(1, 1);
+  g.maxChunksPerStep = 16;
+  std::vector<int> themes;
+  MQ_MapDecentralized* seen = newest(g);
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    subject.translate(Vec3(0, 0, 100.0f / 60), Space::World);  // five chunks a second
+    engine.frame(1.0f / 60);
+    if (newest(g) != seen) {
+      seen = newest(g);
+      themes.push_back(seen->currentMapTheme);
+    }
+  }
+  // Runs of one theme each second: Map1 (with the first chain), Map2, Map3, Map1 again.
+  std::vector<std::pair<int, int>> runs;
+  for (int t : themes)
+    if (!runs.empty() && runs.back().first == t)
+      ++runs.back().second;
+    else
+      runs.push_back({t, 1});
+  ASSERT_EQ(runs.size(), 4u);
+  for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].first, static_cast<int>(i % 3));
+  for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i].second, 5, 1) << "one second of chunks";
 }
 
 TEST_F(MapGeneratorTest, FixedThemeTakesEveryChunkFromItsPoolWhileTheDrawGoesOn) {

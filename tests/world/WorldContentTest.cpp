@@ -13,6 +13,7 @@
 #include "world/FPS_LightingManager.h"
 #include "world/ORV_FallingBuilding.h"
 #include "world/ORV_WindMillFan.h"
+#include "world/TrailingMarker.h"
 
 namespace contrail::testing {
 namespace {
@@ -42,12 +43,14 @@ class WorldContentTest : public WorldTest {
 
 TEST_F(WorldContentTest, PutsTheWholeWorldInTheScene) {
   build();
-  EXPECT_EQ(camera->farClipPlane, 300.0f);
   ASSERT_NE(parts.generator, nullptr);
+  ASSERT_NE(parts.marker, nullptr);
+  EXPECT_EQ(camera->farClipPlane, 300.0f + parts.marker->trail);
   EXPECT_EQ(MQ_MapGeneratorController::Instance(), parts.generator);
   EXPECT_EQ(MQ_MapPoolmanager::Instance(), parts.pools);
   EXPECT_EQ(parts.generator->theLengthOfMap, kChunkLength);
-  EXPECT_EQ(parts.generator->subject.get(), subject);
+  EXPECT_EQ(parts.generator->subject.get(), &parts.marker->transform());
+  EXPECT_EQ(parts.marker->target.get(), subject);
   ASSERT_EQ(parts.pools->maps.size(), 8u);
   for (int t = 0; t < 8; ++t) {
     MQ_MapDecentralized* tmpl = parts.pools->maps[static_cast<size_t>(t)].get();
@@ -86,7 +89,12 @@ TEST_F(WorldContentTest, StartIsClearAndTheChainIsStraight) {
   }
   std::sort(zs.begin(), zs.end());
   for (size_t i = 1; i < zs.size(); ++i) EXPECT_FLOAT_EQ(zs[i] - zs[i - 1], kChunkLength);
-  EXPECT_FLOAT_EQ(zs.front(), -kChunkLength);
+  // Clear ground reaches back past the generator's marker, for a view pulled far back early on.
+  EXPECT_LE(zs.front(), -parts.marker->trail);
+  for (MQ_MapDecentralized* c : activeChunks())
+    if (c->transform().position().z < 0) {
+      EXPECT_TRUE(c->isPersistant) << c->sceneObject().name;
+    }
 }
 
 // Every template: one ground slab, a chunk length long and far wider than the corridor, without a
@@ -183,19 +191,78 @@ TEST_F(WorldContentTest, MovingSceneryLivesInTheRightThemes) {
   EXPECT_EQ(count(MQ_MapDecentralized::Map1, static_cast<ORV_WindMillFan*>(nullptr)), 2u);
   EXPECT_EQ(count(MQ_MapDecentralized::Map3, static_cast<ORV_FallingBuilding*>(nullptr)), 2u);
   // Turning fans and falling buildings start afresh in every chunk of the chain.
-  engine.runSeconds(3.0f);
-  int spinning = 0, tipping = 0;
-  for (MQ_MapDecentralized* c : activeChunks()) {
-    for (ORV_WindMillFan* f : below<ORV_WindMillFan>(c->sceneObject())) spinning += f->speed >= 50;
-    for (ORV_FallingBuilding* b : below<ORV_FallingBuilding>(c->sceneObject())) tipping += b->routineCount() == 1;
+  for (auto theme : {MQ_MapDecentralized::Map1, MQ_MapDecentralized::Map3}) {
+    SCOPED_TRACE(theme);
+    engine.loadSceneNow(0);
+    MQ_MapDecentralized::ResetForNewProcess();
+    world::WorldOptions options;
+    options.fixedTheme = true;
+    options.theme = theme;
+    build(12, options);
+    engine.runSeconds(3.0f);
+    int spinning = 0, tipping = 0, chunks = 0;
+    for (MQ_MapDecentralized* c : activeChunks()) {
+      if (c->isPersistant) continue;  // the clear start has neither
+      ++chunks;
+      for (ORV_WindMillFan* f : below<ORV_WindMillFan>(c->sceneObject())) spinning += f->speed >= 50;
+      for (ORV_FallingBuilding* b : below<ORV_FallingBuilding>(c->sceneObject())) tipping += b->routineCount() == 1;
+    }
+    ASSERT_GT(chunks, 0);
+    EXPECT_EQ(spinning, theme == MQ_MapDecentralized::Map1 ? 2 * chunks : 0);
+    EXPECT_EQ(tipping, theme == MQ_MapDecentralized::Map3 ? 2 * chunks : 0);
   }
-  int farms = 0, cities = 0;
-  for (MQ_MapDecentralized* c : activeChunks()) {
-    farms += c->currentMapTheme == MQ_MapDecentralized::Map1 && !c->isPersistant;
-    cities += c->currentMapTheme == MQ_MapDecentralized::Map3;
+}
+
+// The player flies through stretches of one place: the theme changes every 30 to 40 seconds, in
+// theme order from farmland; with stretches off, every chunk draws its own theme.
+TEST_F(WorldContentTest, ThemesComeInStretchesOfOnePlace) {
+  struct Case {
+    bool stretches;
+  };
+  for (Case c : {Case{true}, Case{false}}) {
+    SCOPED_TRACE(c.stretches);
+    engine.loadSceneNow(0);
+    MQ_MapDecentralized::ResetForNewProcess();
+    world::WorldOptions options;
+    options.themeStretches = c.stretches;
+    build(12, options);
+    const float speed = 24;  // world units per second
+    std::vector<int> themes;  // of the chain's chunks, in order, from the first one placed
+    for (MQ_MapDecentralized* ch : activeChunks())
+      if (!ch->isPersistant) themes.push_back(ch->currentMapTheme);
+    MQ_MapDecentralized* newest = parts.generator->m_lastMap.get();
+    while (engine.time() < 150) {
+      subject->translate(Vec3(0, 0, speed / 60), Space::World);
+      engine.frame(1.0f / 60);
+      if (parts.generator->m_lastMap.get() != newest) {
+        newest = parts.generator->m_lastMap.get();
+        themes.push_back(newest->currentMapTheme);
+      }
+    }
+    // Runs of one theme: (theme, length).
+    std::vector<std::pair<int, int>> runs;
+    for (int t : themes)
+      if (!runs.empty() && runs.back().first == t)
+        ++runs.back().second;
+      else
+        runs.push_back({t, 1});
+    int longest = 0;
+    for (auto [t, n] : runs) longest = std::max(longest, n);
+    if (c.stretches) {
+      // 150 s: three or four changes. A stretch lasts at least 30 s: 36 chunks at 24 units/s.
+      ASSERT_GE(runs.size(), 4u);
+      ASSERT_LE(runs.size(), 6u);
+      for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].first, static_cast<int>(i) % 8);
+        if (i + 1 < runs.size()) {
+          EXPECT_GE(runs[i].second, 34) << "stretch " << i;
+        }
+      }
+    } else {
+      EXPECT_GT(runs.size(), themes.size() / 2) << "mostly a new theme with every chunk";
+      EXPECT_LT(longest, 8);
+    }
   }
-  EXPECT_EQ(spinning, 2 * farms);
-  EXPECT_EQ(tipping, 2 * cities);
 }
 
 TEST_F(WorldContentTest, FixedThemeRunsEveryChunkOfOneTheme) {

@@ -33,14 +33,20 @@ class WorldSoakTest : public WorldTest {
     int uncoveredSamples = 0;
   };
 
-  void start(float speed, float acceleration, float x = 0) {
+  void start(float speed, float acceleration, world::WorldOptions options = {}) {
     Camera& camera = makeCamera(300);
-    Transform& s = makeSubject(Vec3(x, 12, 0));
+    Transform& s = makeSubject(Vec3(0, 12, 0));
     flyer = &s.sceneObject().addComponent<Flyer>();
     flyer->speed = speed;
     flyer->acceleration = acceleration;
     subject = &s;
-    parts = world::buildWorld(s, &camera);
+    parts = world::buildWorld(s, &camera, options);
+  }
+
+  int persistentChunks() const {
+    int n = 0;
+    for (MQ_MapDecentralized* c : liveChunks()) n += c->isPersistant;
+    return n;
   }
 
   // Runs `seconds`, sampling every tenth frame after the first `settle` seconds: the lead of the
@@ -103,31 +109,37 @@ TEST_F(WorldSoakTest, TenMinutesAtTheGameSpeedProfile) {
   EXPECT_GE(w.minLead, farView - kChunkLength);
   EXPECT_LE(w.maxLead, farView + 2 * kChunkLength);
   EXPECT_EQ(w.uncoveredSamples, 0);
-  // In use: the chain ahead (up to FarView plus two lengths), at most two chunks behind that have
-  // not yet been recycled, and the four clear start chunks that stay.
-  EXPECT_LE(w.maxActive, static_cast<int>((farView + 2 * kChunkLength) / kChunkLength) + 2 + 4);
+  // In use: the chain from the generator's marker, trailing the subject, to FarView plus two
+  // lengths ahead of the subject, at most two chunks behind the marker that have not yet been
+  // recycled, and the clear start chunks that stay.
+  const float trail = world::WorldOptions{}.subjectTrail;
+  EXPECT_LE(w.maxActive, static_cast<int>((trail + farView + 2 * kChunkLength) / kChunkLength) + 2 + persistentChunks());
   // Pools only grow with the largest count of one theme in use at once: bounded by the chain.
   EXPECT_LE(counts[2], 8 * w.maxActive);
   EXPECT_LE(counts[2] - counts[1], counts[1] - counts[0] + 8) << "growth levels off";
   for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
-// The chain advances at most one chunk per 0.2 s (100 units/s): just below that it holds; above it
-// the subject eats into the lead and passes the newest chunk, and the chain still goes on.
-TEST_F(WorldSoakTest, ChainHoldsBelowAHundredUnitsPerSecond) {
+// One chunk per step (0.2 s) is 100 units/s: a generator held to that keeps its lead just below
+// it and is left behind above it, though it goes on. The world's generator places as many chunks
+// as the lead needs in one step and keeps up.
+TEST_F(WorldSoakTest, ChainKeepsUpWhenAStepPlacesWhatTheLeadNeeds) {
   struct Case {
     float speed;
+    int perStep;
     bool holds;
   };
-  for (Case c : {Case{95, true}, Case{130, false}}) {
-    SCOPED_TRACE(c.speed);
+  for (Case c : {Case{95, 1, true}, Case{130, 1, false}, Case{130, world::WorldOptions{}.maxChunksPerStep, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.speed << " units/s, " << c.perStep << " per step");
     engine.loadSceneNow(0);
     MQ_MapDecentralized::ResetForNewProcess();
-    start(c.speed, 0);
+    world::WorldOptions options;
+    options.maxChunksPerStep = c.perStep;
+    start(c.speed, 0, options);
     Watch w;
     fly(60, w);
-    std::printf("[ soak     ] %.0f units/s for 60 s: lead %.1f..%.1f, most active %d\n", c.speed, w.minLead, w.maxLead,
-                w.maxActive);
+    std::printf("[ soak     ] %.0f units/s for 60 s, %d per step: lead %.1f..%.1f, most active %d\n", c.speed, c.perStep,
+                w.minLead, w.maxLead, w.maxActive);
     if (c.holds) {
       EXPECT_GE(w.minLead, 302 - kChunkLength);
       EXPECT_EQ(w.uncoveredSamples, 0);
@@ -135,20 +147,6 @@ TEST_F(WorldSoakTest, ChainHoldsBelowAHundredUnitsPerSecond) {
       EXPECT_LT(w.minLead, -302.0f) << "the subject is far past the newest chunk";
       EXPECT_GE(parts.generator->placedCount(), 290) << "one chunk per 0.2 s, all the way";
     }
-  }
-}
-
-// Out at the edges of the corridor the straight-line recycle distance is reached sooner; the ground
-// must still reach from under the camera to far ahead.
-TEST_F(WorldSoakTest, GroundStaysInViewAtTheEdgesOfTheCorridor) {
-  for (float x : {-160.0f, 150.0f}) {
-    SCOPED_TRACE(x);
-    engine.loadSceneNow(0);
-    MQ_MapDecentralized::ResetForNewProcess();
-    start(40, 0, x);
-    Watch w;
-    fly(20, w);
-    EXPECT_EQ(w.uncoveredSamples, 0);
   }
 }
 

@@ -153,5 +153,52 @@ TEST_F(FrameLoopTest, HeadlessRunnerRunsFramesAndSeconds) {
   EXPECT_EQ(engine.frameCount(), 20);
 }
 
+
+class Counter : public SceneBehaviour {
+ public:
+  int frames = 0, lates = 0;
+  void onFrame() override { ++frames; }
+  void onLateFrame() override { ++lates; }
+};
+
+class Reaper : public SceneBehaviour {
+ public:
+  std::vector<SceneObject*> victims;
+  void onFrame() override {
+    for (SceneObject* v : victims) Engine::current().destroyNow(*v);
+    victims.clear();
+  }
+};
+
+TEST_F(FrameLoopTest, HookListsStayRightThroughMassDestructionAndTheirCompaction) {
+  // Enough destroyed at once (some during the pass itself) that the lists are swept; every
+  // survivor and every newcomer then gets exactly one hook per pass.
+  auto& reaper = SceneObject::create("reaper").addComponent<Reaper>();
+  std::vector<Counter*> all;
+  for (int i = 0; i < 700; ++i) all.push_back(&SceneObject::create("c").addComponent<Counter>());
+  engine.frame(0.016f);
+  std::vector<Counter*> kept;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (i % 3 == 0)
+      kept.push_back(all[i]);
+    else
+      reaper.victims.push_back(&all[i]->sceneObject());
+  engine.frame(0.016f);  // the reaper runs first, so its victims get no hook in this pass
+  for (Counter* c : kept) c->frames = c->lates = 0;
+  std::vector<Counter*> fresh;
+  for (int i = 0; i < 10; ++i) fresh.push_back(&SceneObject::create("n").addComponent<Counter>());
+  engine.destroyNow(kept.back()->sceneObject());  // unregisters through its moved slot
+  kept.pop_back();
+  engine.runFrames(3, 0.016f);
+  for (Counter* c : kept) {
+    ASSERT_EQ(c->frames, 3);
+    ASSERT_EQ(c->lates, 3);
+  }
+  for (Counter* c : fresh) {
+    ASSERT_EQ(c->frames, 3);
+    ASSERT_EQ(c->lates, 3);
+  }
+}
+
 }  // namespace
 }  // namespace contrail::testing

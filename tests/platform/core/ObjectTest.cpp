@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTest.h"
 #include "platform/core/Probe.h"
 #include "platform/core/SceneObject.h"
@@ -163,6 +165,77 @@ TEST_F(ObjectTest, ReparentingKeepsTheWorldPlacement) {
   p.transform().translate({0, 0, 1});  // own forward is world +x
   EXPECT_NEAR(glm::distance(c.transform().position(), Vec3(11, 0, 5)), 0, 1e-4);
   EXPECT_EQ(p.transform().find("c"), &c.transform());
+}
+
+
+// A behaviour whose activation hooks reshape the hierarchy around it.
+class Reshaper : public SceneBehaviour {
+ public:
+  std::function<void()> onOff, onOn;
+  void onDeactivated() override {
+    if (onOff) onOff();
+  }
+  void onActivated() override {
+    if (onOn) onOn();
+  }
+};
+
+TEST_F(ObjectTest, ActivationReachesEverySiblingWhenAHookDestroysOrMovesAChild) {
+  // b's hook takes away a, which the walk has passed already: c must still be reached.
+  for (bool destroyIt : {true, false}) {
+    SCOPED_TRACE(destroyIt ? "destroyNow" : "re-parent");
+    Journal journal;
+    SceneObject& root = SceneObject::create("root");
+    SceneObject& a = SceneObject::createChild(root, "a");
+    SceneObject& b = SceneObject::createChild(root, "b");
+    SceneObject& c = SceneObject::createChild(root, "c");
+    SceneObject& elsewhere = SceneObject::create("elsewhere");
+    for (SceneObject* o : {&a, &c}) o->addComponent<Probe>();
+    auto& r = b.addComponent<Reshaper>();
+    r.onOff = [&] {
+      if (destroyIt)
+        engine.destroyNow(a);
+      else
+        a.transform().setParent(&elsewhere.transform(), false);
+    };
+    root.setActive(false);
+    EXPECT_EQ(journal.count("a:deactivated"), 1);
+    EXPECT_EQ(journal.count("c:deactivated"), 1);
+    EXPECT_FALSE(c.activeInHierarchy());
+    engine.destroyNow(root);
+    engine.destroyNow(elsewhere);
+  }
+}
+
+TEST_F(ObjectTest, ACopyMadeInsideAHeldBackActivationHookKeepsTheOuterBatchInOrder) {
+  // Both objects of an outer batch get onActivated once, in order, after the batch; a copy made
+  // by the first one's hook is activated inside that hook, before the second's.
+  Journal journal;
+  SceneObject& templ = SceneObject::createTemplate("spawned");
+  templ.addComponent<Probe>();
+  {
+    Engine::ActivationBatch batch;
+    auto& first = SceneObject::create("first").addComponent<Reshaper>();
+    first.onOn = [&] {
+      journal.add("first:activated");
+      instantiate(templ);
+      journal.add("first:copied");
+    };
+    SceneObject::create("second").addComponent<Probe>();
+    EXPECT_TRUE(journal.entries.empty());
+  }
+  EXPECT_EQ(journal.entries,
+            (std::vector<std::string>{"first:activated", "spawned(Clone):activated", "first:copied", "second:activated"}));
+}
+
+TEST_F(ObjectTest, LookupsSkipObjectsMarkedForDestruction) {
+  SceneObject& doomed = SceneObject::create("twin");
+  doomed.addComponent<Probe>();
+  SceneObject& kept = SceneObject::create("twin");
+  auto& keptProbe = kept.addComponent<Probe>();
+  engine.destroy(doomed);
+  EXPECT_EQ(engine.findObjectOfType<Probe>(), &keptProbe);
+  EXPECT_EQ(engine.find("twin"), &kept);
 }
 
 }  // namespace

@@ -201,5 +201,149 @@ TEST_F(RoutineTest, EndOfFrameWaitBegunAtTheEndOfAFrameResumesAtTheNextFramesEnd
   EXPECT_EQ(r.steps, (std::vector<std::string>{"end-2", "end-3"}));
 }
 
+
+// ---- stopping a routine that awaits another ---------------------------------------------------
+
+class Nested : public SceneBehaviour {
+ public:
+  std::vector<std::string> steps;
+  RoutineHandle handle;
+
+  Routine Leaf(std::string name, int frames) {
+    steps.push_back(name + "-start");
+    for (int i = 0; i < frames; ++i) co_await WaitFrame{};
+    steps.push_back(name + "-end");
+  }
+  Routine Middle() {
+    steps.push_back("middle-start");
+    co_await Leaf("leaf", 3);
+    steps.push_back("middle-end");
+  }
+  // Ends right after its child, so a stop that resumed it would free its slot under the stop.
+  Routine Outer() {
+    steps.push_back("outer-start");
+    co_await Middle();
+    steps.push_back("outer-after");
+    co_await Leaf("second", 1);
+  }
+  Routine AwaitHandle() {
+    co_await handle;
+    steps.push_back("handle-over");
+  }
+  Routine Long() {
+    co_await WaitSeconds{10};
+    steps.push_back("long-over");
+  }
+  Routine DeactivatesThenAwaitsAChild() {
+    sceneObject().setActive(false);
+    steps.push_back("after-deactivate");
+    co_await Leaf("late-child", 1);
+    steps.push_back("never");
+  }
+};
+
+std::vector<std::string> only(std::initializer_list<const char*> s) { return {s.begin(), s.end()}; }
+
+TEST_F(RoutineTest, StoppingAParentStopsItsWholeChainAndResumesNothing) {
+  enum class How { Deactivate, StopByHandle, StopAll, DestroyNow, Destroy, SceneLoad };
+  for (How how : {How::Deactivate, How::StopByHandle, How::StopAll, How::DestroyNow, How::Destroy, How::SceneLoad}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    SceneObject& o = SceneObject::create("nested");
+    auto& n = o.addComponent<Nested>();
+    RoutineHandle outer = n.startRoutine(n.Outer());
+    engine.frame(0.02f);
+    ASSERT_EQ(engine.scheduler().liveCount(), 3);  // outer, middle, leaf
+    std::vector<std::string> before = n.steps;
+    std::vector<std::string>* steps = &n.steps;
+    switch (how) {
+      case How::Deactivate: o.setActive(false); break;
+      case How::StopByHandle: n.stopRoutine(outer); break;
+      case How::StopAll: n.stopAllRoutines(); break;
+      case How::DestroyNow: engine.destroyNow(o); steps = nullptr; break;
+      case How::Destroy: engine.destroy(o); steps = nullptr; break;
+      case How::SceneLoad: engine.loadScene("Test"); steps = nullptr; break;
+    }
+    if (steps) {
+      EXPECT_EQ(*steps, before);
+    }
+    engine.runFrames(6, 0.02f);
+    EXPECT_EQ(engine.scheduler().liveCount(), 0);
+    if (steps) {
+      EXPECT_EQ(*steps, only({"outer-start", "middle-start", "leaf-start"}));
+    }
+    if (how == How::Deactivate || how == How::StopByHandle || how == How::StopAll) engine.destroyNow(o);
+  }
+}
+
+TEST_F(RoutineTest, AChildThatEndsResumesItsParentInTheSameFrame) {
+  auto& n = SceneObject::create("n").addComponent<Nested>();
+  n.startRoutine(n.Outer());
+  engine.runFrames(3, 0.02f);
+  EXPECT_EQ(n.steps, only({"outer-start", "middle-start", "leaf-start", "leaf-end", "middle-end", "outer-after",
+                           "second-start"}));
+  engine.frame(0.02f);
+  EXPECT_EQ(n.steps.back(), "second-end");
+  EXPECT_EQ(engine.scheduler().liveCount(), 0);
+}
+
+TEST_F(RoutineTest, AStoppedWaiterLeavesItsTargetsList) {
+  // A waits for B's routine; A is stopped and its slot goes to a routine that waits 10 s. When
+  // B's routine ends, that newer routine must not be woken in A's place.
+  SceneObject& a = SceneObject::create("a");
+  auto& waiter = a.addComponent<Nested>();
+  auto& target = SceneObject::create("b").addComponent<Nested>();
+  waiter.handle = target.startRoutine(target.Leaf("target", 2));
+  waiter.startRoutine(waiter.AwaitHandle());
+  a.setActive(false);
+  a.setActive(true);
+  RoutineHandle longer = waiter.startRoutine(waiter.Long());
+  engine.runFrames(5, 0.02f);
+  EXPECT_TRUE(longer.alive());
+  EXPECT_EQ(waiter.steps, only({}));
+  EXPECT_EQ(target.steps, only({"target-start", "target-end"}));
+}
+
+TEST_F(RoutineTest, AWaiterOnAStoppedRoutineGoesOnInTheNextFrameNotInsideTheStop) {
+  SceneObject& b = SceneObject::create("b");
+  auto& target = b.addComponent<Nested>();
+  auto& waiter = SceneObject::create("a").addComponent<Nested>();
+  waiter.handle = target.startRoutine(target.Long());
+  waiter.startRoutine(waiter.AwaitHandle());
+  b.setActive(false);
+  EXPECT_EQ(waiter.steps, only({}));
+  engine.frame(0.02f);
+  EXPECT_EQ(waiter.steps, only({"handle-over"}));
+}
+
+TEST_F(RoutineTest, AChildIsRefusedOnAnInactiveOwnerAndAStoppedParentEndsAtItsAwait) {
+  auto& n = SceneObject::create("n").addComponent<Nested>();
+  n.startRoutine(n.DeactivatesThenAwaitsAChild());
+  engine.runFrames(3, 0.02f);
+  EXPECT_EQ(n.steps, only({"after-deactivate"}));
+  EXPECT_EQ(engine.scheduler().liveCount(), 0);
+}
+
+TEST_F(RoutineTest, AHandleReachesOnlyItsOwnersRoutines) {
+  auto& a = SceneObject::create("a").addComponent<Nested>();
+  auto& b = SceneObject::create("b").addComponent<Nested>();
+  RoutineHandle h = a.startRoutine(a.Long());
+  b.stopRoutine(h);
+  EXPECT_TRUE(h.alive());
+  a.stopRoutine(h);
+  EXPECT_FALSE(h.alive());
+}
+
+TEST_F(RoutineTest, ACopiedBehavioursHandleDoesNotReachTheSourcesRoutine) {
+  SceneObject& src = SceneObject::create("src");
+  auto& n = src.addComponent<Nested>();
+  n.handle = n.startRoutine(n.Long());
+  SceneObject& copy = instantiate(src);
+  auto& c = *copy.getComponent<Nested>();
+  EXPECT_FALSE(c.handle.alive());
+  c.stopRoutine(c.handle);
+  EXPECT_TRUE(n.handle.alive());
+  EXPECT_EQ(c.routineCount(), 0);
+}
+
 }  // namespace
 }  // namespace contrail::testing

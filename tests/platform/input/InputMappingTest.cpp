@@ -113,4 +113,24 @@ TEST_F(ScriptedInputTest, KeysArePressedHeldAndReleasedFrameByFrame) {
 }
 
 }  // namespace
+TEST(InputMapping, ArrowsADAndTheStickLeanTheScreenLikeATiltAndLevelWhenLetGo) {
+  struct Case {
+    Key key;
+    float stick;
+    float x;  // expected acceleration x, units of gravity
+  };
+  for (Case c : {Case{Key::Right, 0, kStandInTilt}, Case{Key::D, 0, kStandInTilt}, Case{Key::Left, 0, -kStandInTilt},
+                 Case{Key::A, 0, -kStandInTilt}, Case{Key::Count, 0.5f, 0.5f * kStandInTilt},
+                 Case{Key::Right, 1, kStandInTilt}, Case{Key::Count, 0, 0}}) {
+    InputState s;
+    if (c.key != Key::Count) s.keys[static_cast<size_t>(c.key)] = true;
+    s.stick.x = c.stick;
+    Vec3 a = tiltStandIn(s);
+    EXPECT_FLOAT_EQ(a.x, c.x) << static_cast<int>(c.key) << " " << c.stick;
+    EXPECT_NEAR(glm::length(a), 1.0f, 1e-5f) << "one gravity, as a sensor reads";
+  }
+  // The game's tilt source at its default sensitivity of 5 reads a key as full steering.
+  EXPECT_GE(kStandInTilt * 5, 1.0f);
+}
+
 }  // namespace contrail::testing

@@ -1,8 +1,12 @@
 // The GL renderer drawn offscreen through EGL, checked pixel by pixel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "EngineTest.h"
 #include "content/models/Primitives.h"
@@ -13,6 +17,7 @@
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenLayer.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/TextLabel.h"
 
@@ -156,6 +161,26 @@ TEST_F(RenderTest, FogBlendsLinearlyTowardTheFogColourWithDistance) {
   }
 }
 
+// Glowing parts of the world are unlit, but they sit in the same haze: far away they take the
+// fog colour rather than shining through it.
+TEST_F(RenderTest, UnlitMaterialsFadeIntoTheFogToo) {
+  ShaderGlobals::setFloat("_mainFogStart", 10);
+  ShaderGlobals::setFloat("_mainFogEnd", 50);
+  ShaderGlobals::setColor("_mainFogColor", {0.0f, 0.8f, 0.2f, 1});
+  camera->farClipPlane = 500;
+  struct Case {
+    float distance, fog;
+  };
+  for (Case c : {Case{5, 0.0f}, Case{30, 0.5f}, Case{80, 1.0f}}) {
+    MeshRenderer& wall = cube({0, 0, c.distance + 0.5f}, 1, {1, 0.2f, 0, 1}, /*unlit=*/true);
+    wall.transform().setLocalScale({200, 200, 1});
+    draw();
+    Rgb expected = bytes({1 - c.fog, 0.2f + 0.6f * c.fog, 0.2f * c.fog});
+    EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), expected, 2)) << "at distance " << c.distance;
+    destroyNow(wall.sceneObject());
+  }
+}
+
 TEST_F(RenderTest, SunLightsFacesTurnedToItMoreThanFacesTurnedAway) {
   camera->transform().setPosition({0, 6, -6});
   camera->transform().lookAt({0, 0, 4});
@@ -282,6 +307,146 @@ TEST_F(RenderTest, TextLabelsDrawTheirGlyphsInTheirColourWhereAnchored) {
   EXPECT_GT(below, 200);
   EXPECT_EQ(left, 0);
   EXPECT_EQ(above, 0);
+}
+
+TEST_F(RenderTest, TheScreenLayerIsDrawnOverTheWorldAndWithoutFog) {
+  // A red wall close to the camera fills the view; a green screen plate and a yellow screen
+  // label stand behind it, as a HUD stands behind scenery that passes the camera.
+  cube({0, 0, 2.5f}, 3, {1, 0, 0, 1}, false);
+  MeshRenderer& plate = cube({0, -0.5f, 4}, 0.8f, {0, 1, 0, 1});
+  plate.sceneObject().layer = kScreenLayer;
+  SceneObject& o = SceneObject::create("Label");
+  o.layer = kScreenLayer;
+  o.transform().setPosition({0, 0.6f, 4});
+  auto& label = o.addComponent<TextLabel>();
+  label.text = "HI";
+  label.color = {1, 1, 0, 1};
+  label.characterSize = 0.8f;
+  // Thick grey fog from the camera on: the world turns grey, the screen keeps its colours.
+  ShaderGlobals::setFloat("_mainFogStart", 0);
+  ShaderGlobals::setFloat("_mainFogEnd", 1.0f);
+  ShaderGlobals::setColor("_mainFogColor", {0.5f, 0.5f, 0.5f, 1});
+  draw();
+  EXPECT_TRUE(near(at(5, 5), Rgb({128, 128, 128}), 20)) << "the wall, in fog, fills the corner";
+  EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2 + 8), Rgb({0, 255, 0}), 4)) << "the screen plate shows over the wall";
+  if (render.stats().labels == 0) GTEST_SKIP() << "the UI font is not installed";
+  EXPECT_GT(countPixels({255, 255, 0}, 60), 20) << "the screen label shows over the wall";
+}
+
+TEST_F(RenderTest, ASeeThroughScreenPanelHidesTheScreenLabelsBehindIt) {
+  // A pause panel over the HUD: the HUD's label stands behind a half-transparent panel.
+  camera->backgroundColor = ColorRGBA::black();
+  SceneObject& o = SceneObject::create("Label");
+  o.layer = kScreenLayer;
+  o.transform().setPosition({0, 0, 5});
+  auto& label = o.addComponent<TextLabel>();
+  label.text = "HI";
+  label.color = {1, 1, 0, 1};
+  label.characterSize = 1.5f;
+  draw();
+  if (render.stats().labels == 0) GTEST_SKIP() << "the UI font is not installed";
+  ASSERT_GT(countPixels({255, 255, 0}, 60), 20);
+  MeshRenderer& panel = cube({0, 0, 3}, 3, {0, 0, 1, 0.5f});
+  panel.sceneObject().layer = kScreenLayer;
+  draw();
+  EXPECT_EQ(countPixels({255, 255, 0}, 60), 0) << "the label shows through undimmed";
+  EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), Rgb({0, 0, 128}), 3));
+}
+
+TEST_F(RenderTest, LabelsDrawTheirPlateAndShadowBehindTheText) {
+  camera->backgroundColor = ColorRGBA::white();
+  SceneObject& o = SceneObject::create("Label");
+  o.transform().setPosition({0, 0, 5});
+  auto& label = o.addComponent<TextLabel>();
+  label.text = "HI";
+  label.characterSize = 1.5f;
+  label.color = {1, 1, 1, 1};
+  draw();
+  if (render.stats().labels == 0) GTEST_SKIP() << "the UI font is not installed";
+  EXPECT_EQ(countPixels({255, 255, 255}), kWidth * kHeight) << "white on white: nothing to read";
+
+  label.shadowColor = {0, 0, 1, 1};
+  draw();
+  int shadow = countPixels({0, 0, 255}, 8);
+  EXPECT_GT(shadow, 10) << "the shadow peeks out beside the glyphs";
+  EXPECT_EQ(at(2, 2).b, 255);
+  EXPECT_EQ(render.stats().drawCalls, 1);
+
+  label.shadowColor = {0, 0, 0, 0};
+  label.plateColor = {0, 0.5f, 0, 1};
+  draw();
+  // The plate is a solid rectangle around the block, the text stays white on it.
+  int plate = 0, x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (near(at(x, y), {0, 128, 0}, 4)) {
+        ++plate;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  EXPECT_GT(plate, 300);
+  EXPECT_LT(plate, kWidth * kHeight / 2);
+  EXPECT_TRUE(near(at(2, 2), Rgb({255, 255, 255}), 0)) << "nothing outside the plate";
+  int glyphs = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) glyphs += near(at(x, y), {255, 255, 255}, 8);
+  EXPECT_GT(glyphs, 20) << "white glyphs on the plate";
+  EXPECT_EQ(render.stats().drawCalls, 1) << "plate, shadow and text share one call";
+}
+
+TEST(FontFallback, AMissingFamilyTakesTheSystemsSansFaceWithOneWarning) {
+  LogCapture log;
+  Font font;
+  bool loaded = font.loadFamily("Contrail Missing Face");
+  if (!loaded && log.lines().size() == 1 && log.lines()[0].text.find("no other face") != std::string::npos)
+    GTEST_SKIP() << "this machine has no font at all";
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(font.loaded());
+  EXPECT_FALSE(font.family().empty());
+  EXPECT_NE(font.family(), "Contrail Missing Face");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.lines()[0].text, "Font: \"Contrail Missing Face\" is not installed; text is drawn in \"" +
+                                     font.family() + "\" instead.");
+  std::vector<GlyphQuad> quads;
+  font.layout("PLAY", TextLabel::Anchor::MiddleCenter, quads);
+  EXPECT_EQ(quads.size(), 4u) << "the substitute draws the text";
+}
+
+TEST(FontFallback, AMachineWithoutTheUiFaceDrawsInTheFaceFontconfigOffers) {
+  // A font configuration that knows one directory holding one face that is not the UI face.
+  namespace fs = std::filesystem;
+  std::string other;
+  {
+    LogCapture quiet;
+    Font serif;
+    if (!serif.loadFamily("DejaVu Serif") || serif.family() != "DejaVu Serif")
+      GTEST_SKIP() << "no second face to stand in";
+    other = serif.path();
+  }
+  fs::path dir = fs::temp_directory_path() / ("contrail-fonts-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "faces");
+  fs::copy_file(other, dir / "faces" / "Other.ttf", fs::copy_options::overwrite_existing);
+  {
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <dir>" << (dir / "faces").string() << "</dir>\n  <cachedir>" << (dir / "cache").string()
+         << "</cachedir>\n</fontconfig>\n";
+  }
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  std::string saved = before ? before : "";
+  ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+  LogCapture log;
+  Font font;
+  bool loaded = font.loadFamily();
+  if (before)
+    ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  else
+    ::unsetenv("FONTCONFIG_FILE");
+  fs::remove_all(dir);
+  ASSERT_TRUE(loaded) << "text must not vanish";
+  EXPECT_EQ(font.family(), "DejaVu Serif");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].text, "Font: \"DejaVu Sans\" is not installed; text is drawn in \"DejaVu Serif\" instead.");
 }
 
 TEST(RenderNoFont, AMissingFontLogsOnceAndDrawsNoText) {

@@ -1,0 +1,40 @@
+// ORV_InputController: on the player's plane, turns one input source into flight, shots and
+// pauses. When the plane begins it attaches its source (ORV_TouchController, or
+// ORV_DesktopController when useDesktopControls is set), disabled, and enables it
+// `enableInputAfter` seconds of engine time later, logging the source's sensitivity. From then
+// on, every frame in which channel 0 runs: Escape pauses the game; otherwise the source's
+// steering goes to the plane controller and a shot request, with shots left, the plane not
+// crashed and the game not over, fires the guns and consumes a shot.
+#pragma once
+
+#include "platform/core/SceneBehaviour.h"
+
+namespace contrail {
+
+class ORV_BaseInput;
+class ORV_FighterPlaneController;
+class ORV_FighterShooter;
+
+class ORV_InputController : public SceneBehaviour {
+ public:
+  /// Attach the keyboard-and-mouse source instead of the tilt-and-touch one (the app's
+  /// "--controls desktop").
+  static inline bool useDesktopControls = false;
+
+  float tiltSensitivity = 5;   // sensitivity given to the source
+  float enableInputAfter = 3;  // seconds after the plane begins before input is read
+
+  void onBegin() override;
+  void onFrame() override;
+
+  /// The attached input source, or null before the plane begins.
+  ORV_BaseInput* source() const;
+
+ private:
+  Routine Begin();
+  Ref<ORV_FighterPlaneController> playerController;
+  Ref<ORV_FighterShooter> playerShooter;
+  Ref<ORV_BaseInput> currentInputController;
+};
+
+}  // namespace contrail
