@@ -9,6 +9,7 @@
 #include "framework/KesBaseLoadingScreen.h"
 #include "framework/KesTime.h"
 #include "platform/input/Input.h"
+#include "ui/ORV_PlayerScoreData.h"
 
 namespace contrail {
 
@@ -68,6 +69,28 @@ void ORV_InGameUI::ManageBtnsPause() {
   });
   wire(leaderBrdBtn, [] {});
   wire(achievementsBtns, [] {});
+  wire(settingsBtn, [self] {
+    if (ORV_InGameUI* ui = self.get()) ui->ShowSettings(true);
+  });
+  wire(settingsBackBtn, [self] {
+    if (ORV_InGameUI* ui = self.get()) ui->ShowSettings(false);
+  });
+  ShowSettings(false);
+}
+
+void ORV_InGameUI::ShowSettings(bool show) {
+  if (show && !isPaused) return;
+  if (SceneObject* g = settingsGroup.get()) g->setActive(show);
+  // The pause screen's own buttons stand aside while the panel is over them.
+  for (const Ref<KesButton>* b : {&resumeBtn, &newGameBtn, &mainMenuBtn, &settingsBtn}) setShown(*b, !show);
+}
+
+void ORV_InGameUI::Interrupted() {
+  Pause(true);
+  if (AudioSource* m = music.get(); m && m->isPlaying()) {
+    m->pause();
+    musicHeld_ = true;
+  }
 }
 
 void ORV_InGameUI::ManageBtnsGameOver() {
@@ -118,6 +141,11 @@ void ORV_InGameUI::Pause(bool pause) {
   channels[ORV_Time::Other].timeScale = scale;
   setShown(pauseBtn, !pause);
   if (SceneObject* g = pauseScreenGroup.get()) g->setActive(pause);
+  if (!pause) {
+    ShowSettings(false);
+    if (AudioSource* m = music.get(); m && musicHeld_) m->play();
+    musicHeld_ = false;
+  }
 }
 
 void ORV_InGameUI::ActionNewGame() { KesBaseLoadingScreen::LoadLevel("Gamescene"); }
@@ -135,6 +163,14 @@ void ORV_InGameUI::onDeactivated() {
 // ---- game over -------------------------------------------------------------------------------
 
 void ORV_InGameUI::ShowGameOver() {
+  if (!runRecorded_) {
+    runRecorded_ = true;
+    const int score = wholeDistance() + 10 * kills();
+    ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
+    newBest_ = record.RecordRun({score, wholeDistance(), kills(), ORV_PlayerScoreData::today()});
+    setText(go_bestText, "BEST " + std::to_string(record.bestScore()));
+  }
+  if (SceneObject* mark = go_newBestMark.get()) mark->setActive(false);
   isGameOver = true;
   Pause(false);
   if (SceneObject* g = gameOverGroup.get()) g->setActive(true);
@@ -218,11 +254,25 @@ Routine ORV_InGameUI::AnimateScores() {
   }
   co_await WaitSeconds{0.5f};
   setText(go_ScoreSrcText, "");
+  ShowNewBest();
+}
+
+void ORV_InGameUI::ShowNewBest() {
+  if (SceneObject* mark = go_newBestMark.get()) mark->setActive(newBest_);
 }
 
 void ORV_InGameUI::onFrame() {
+  if (Input::interrupted() && !isGameOver) {
+    Interrupted();
+    return;
+  }
+  if (Input::getKeyDown(Key::P)) {  // P, or a pad's Start, pauses and resumes
+    Pause(!isPaused);
+    return;
+  }
   if (!isGameOver || !Input::pointerDown()) return;
   stopAllRoutines();
+  ShowNewBest();
   setText(go_distanceText, wholeDistance());
   setText(go_killsText, kills());
   setText(go_scoreText, wholeDistance() + 10 * kills());
