@@ -81,6 +81,7 @@ void ORV_InGameUI::ManageBtnsPause() {
 void ORV_InGameUI::ShowSettings(bool show) {
   if (show && !isPaused) return;
   if (SceneObject* g = settingsGroup.get()) g->setActive(show);
+  setText(pauseTitleText, show ? "SETTINGS" : "PAUSED");
   // The pause screen's own buttons stand aside while the panel is over them.
   for (const Ref<KesButton>* b : {&resumeBtn, &newGameBtn, &mainMenuBtn, &settingsBtn}) setShown(*b, !show);
 }

@@ -58,6 +58,7 @@ class ORV_InGameUI : public SceneBehaviour {
   // the settings panel over the pause screen, and the pause screen's button that opens it
   Ref<SceneObject> settingsGroup;
   Ref<KesButton> settingsBtn, settingsBackBtn;
+  Ref<TextLabel> pauseTitleText;  // "PAUSED", or "SETTINGS" while the panel is up
 
   /// Enters (true) or leaves the pause screen; refused during game over, ignored without change.
   void Pause(bool pause);

@@ -18,13 +18,13 @@ void setText(const Ref<TextLabel>& label, const std::string& text) {
 }  // namespace
 
 std::string ORV_SettingsPanel::SensitivityText() {
-  return "SENSITIVITY " + std::to_string(ORV_ControlSettings::current().sensitivity);
+  return std::to_string(ORV_ControlSettings::current().sensitivity);
 }
 
 std::string ORV_SettingsPanel::CalibrationText() {
   char text[32];
   float level = ORV_ControlSettings::current().neutralDegrees;
-  std::snprintf(text, sizeof text, "LEVEL %+.1f", std::abs(level) < 0.05f ? 0.0f : level);
+  std::snprintf(text, sizeof text, "%+.1f", std::abs(level) < 0.05f ? 0.0f : level);
   return text;
 }
 

@@ -18,8 +18,8 @@ namespace contrail {
 class ORV_SettingsPanel : public SceneBehaviour {
  public:
   Ref<KesButton> sensitivityDownBtn, sensitivityUpBtn, calibrateBtn, schemeBtn;
-  Ref<TextLabel> sensitivityText;  // "SENSITIVITY 5"
-  Ref<TextLabel> calibrationText;  // "LEVEL +0.0" (degrees)
+  Ref<TextLabel> sensitivityText;  // "5"
+  Ref<TextLabel> calibrationText;  // "+0.0": the level roll, degrees
   Ref<TextLabel> schemeText;       // the scheme button's caption
 
   void onBegin() override;

@@ -165,7 +165,6 @@ void buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
   ui.settingsGroup = &group;
   auto& panel = group.addComponent<ORV_SettingsPanel>();
   box(group, "Card", kit.unitBox, kit.plate, {0, 0.2f, 0.3f}, {8.6f, 6.6f, 0.02f});
-  label(group, "Title", "SETTINGS", {0, 3.0f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
   auto caption = [&](const char* text, float y) {
     label(group, std::string(text) + "Caption", text, {-3.9f, y, 0}, 0.45f, TextLabel::Anchor::MiddleLeft, kCaption);
   };
@@ -174,12 +173,12 @@ void buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
   KesButton& sound = screen::makeSoundSwitch("SoundButton", Vec3(0), 0.9f, kButton, kPressed);
   sound.transform().setParent(&group.transform(), false);
   sound.transform().setLocalPosition({2.6f, 1.7f, 0});
-  caption("TILT", 0.6f);
-  panel.sensitivityDownBtn = &button(group, kit, "SensitivityDownButton", "-", {-0.6f, 0.6f, 0}, small);
-  panel.sensitivityText = &label(group, "SensitivityText", "", {1.0f, 0.6f, 0}, 0.42f, TextLabel::Anchor::MiddleCenter);
-  panel.sensitivityUpBtn = &button(group, kit, "SensitivityUpButton", "+", {3.5f, 0.6f, 0}, small);
+  caption("SENSITIVITY", 0.6f);
+  panel.sensitivityDownBtn = &button(group, kit, "SensitivityDownButton", "-", {0.9f, 0.6f, 0}, small);
+  panel.sensitivityText = &label(group, "SensitivityText", "", {2.1f, 0.6f, 0}, 0.5f, TextLabel::Anchor::MiddleCenter);
+  panel.sensitivityUpBtn = &button(group, kit, "SensitivityUpButton", "+", {3.3f, 0.6f, 0}, small);
   caption("LEVEL", -0.5f);
-  panel.calibrateBtn = &button(group, kit, "CalibrateButton", "CALIBRATE", {0.4f, -0.5f, 0}, {2.8f, 0.9f});
+  panel.calibrateBtn = &button(group, kit, "CalibrateButton", "CALIBRATE", {1.0f, -0.5f, 0}, {2.8f, 0.9f});
   panel.calibrationText = &label(group, "CalibrationText", "", {3.9f, -0.5f, 0}, 0.36f, TextLabel::Anchor::MiddleRight);
   caption("CONTROLS", -1.6f);
   KesButton& scheme = button(group, kit, "SchemeButton", "", {1.5f, -1.6f, 0}, {4.4f, 0.9f});
@@ -229,11 +228,11 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   ui.pauseScreenGroup = &pauseGroup;
   SceneObject& pauseDim = box(pauseGroup, "Dim", kit.unitBox, kit.dim, Vec3(0), Vec3(1));
   SceneObject& pausePanel = node(pauseGroup, "Panel");
-  label(pausePanel, "Title", "PAUSED", {0, 3.0f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
   ui.resumeBtn = &button(pausePanel, kit, "ResumeButton", "RESUME", {0, 1.5f, 0}, {4.6f, 1.05f});
   ui.newGameBtn = &button(pausePanel, kit, "NewGameButton", "NEW GAME", {0, 0.2f, 0}, {4.6f, 1.05f});
   ui.mainMenuBtn = &button(pausePanel, kit, "MainMenuButton", "MAIN MENU", {0, -1.1f, 0}, {4.6f, 1.05f});
   ui.settingsBtn = &button(pausePanel, kit, "SettingsButton", "SETTINGS", {0, -2.4f, 0}, {4.6f, 1.05f});
+  ui.pauseTitleText = &label(pausePanel, "Title", "PAUSED", {0, 3.0f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
   buildSettingsPanel(pausePanel, kit, ui);
   layout.pause.dim = &pauseDim.transform();
   layout.pause.panel = &pausePanel.transform();

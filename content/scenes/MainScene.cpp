@@ -126,12 +126,13 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
   // Leaderboard: one table of 11 lines (the head and ten rows), in fixed columns.
   place(p.leaderPlace, {0, 0, 0});
   place(p.leaderHeading, {0, panelTop - 0.2f, 0}, fit(11, 0.4f, 0.8f));
-  float t = std::min(2 * halfWidth * 0.9f / (36 * 0.24f), (panelTop - 0.55f - (backY + 0.5f)) / (0.24f * 11 * 1.15f));
+  float t = std::min({1.0f, 2 * halfWidth * 0.92f / (30 * 0.24f + 0.6f),
+                      (panelTop - 0.55f - (backY + 0.6f)) / (0.24f * 12 * 1.15f)});
   const float tableMiddle = panelTop - 0.55f - 0.24f * 11 * 0.5f * 1.15f * t;
   if (p.leaderPlate) {
     p.leaderPlate->setLocalPosition({0, tableMiddle, 0.05f});
-    p.leaderPlate->setLocalScale({std::min(2 * halfWidth * 0.96f, (36 * 0.24f + 0.6f) * t),
-                                  0.24f * 12 * 1.15f * t, 1});
+    p.leaderPlate->setLocalScale({std::min(2 * halfWidth * 0.96f, (30 * 0.24f + 0.6f) * t),
+                                  0.24f * 11.6f * 1.15f * t, 1});
   }
   place(p.leaderTable, {0, tableMiddle, 0}, t);
   place(p.leaderBack, {0, backY, 0}, backScale);
@@ -229,7 +230,7 @@ std::array<std::string, 5> leaderboardColumns(const ORV_PlayerScoreData& record)
   return c;
 }
 // Right edges of the columns, in line heights of the table.
-constexpr float kColumnRight[] = {-14.5f, -7.5f, 2.0f, 8.0f, 18.5f};
+constexpr float kColumnRight[] = {-12.5f, -6.5f, 1.5f, 6.5f, 14.5f};
 
 }  // namespace
 
@@ -377,6 +378,12 @@ void buildMainScene() {
   SceneObject& rows = node(settingsPanel, "SettingsRows");
   Transform& rowsT = rows.transform();
   auto& panel = rows.addComponent<ORV_SettingsPanel>();
+  SceneObject& rowsPlate = node(rowsT, "SettingsPlate");
+  rowsPlate.transform().setLocalPosition({-0.2f, -1.82f, 0.05f});
+  rowsPlate.transform().setLocalScale({8.6f, 4.1f, 1});
+  auto& rowsPlateRenderer = rowsPlate.addComponent<MeshRenderer>();
+  rowsPlateRenderer.mesh = plateRenderer.mesh;
+  rowsPlateRenderer.setSharedMaterial(plateMaterial);
   auto row = [&](const std::string& caption, float y) {
     TextLabel& l = shadowedLabel(rowsT, caption + "Caption", caption, 0.3f, TextLabel::Anchor::MiddleLeft);
     l.transform().setLocalPosition({-4.0f, y, 0});
@@ -385,18 +392,18 @@ void buildMainScene() {
   KesButton& settingsSound = screen::makeSoundSwitch("SettingsSoundButton", Vec3(0), 0.7f, kPlate, kPressed);
   settingsSound.transform().setParent(&rowsT, false);
   settingsSound.transform().setLocalPosition({2.5f, -0.4f, 0});
-  row("TILT", -1.35f);
+  row("SENSITIVITY", -1.35f);
   KesButton& down = button(rowsT, "SensitivityDownButton", "-", {0.8f, 0.7f, 0.2f});
-  down.transform().setLocalPosition({-0.6f, -1.35f, 0});
-  panel.sensitivityText = &liveLabel(rowsT, "SensitivityText", "", 0.3f);
-  panel.sensitivityText->transform().setLocalPosition({1.25f, -1.35f, 0});
+  down.transform().setLocalPosition({0.4f, -1.35f, 0});
+  panel.sensitivityText = &liveLabel(rowsT, "SensitivityText", "", 0.36f);
+  panel.sensitivityText->transform().setLocalPosition({1.45f, -1.35f, 0});
   KesButton& up = button(rowsT, "SensitivityUpButton", "+", {0.8f, 0.7f, 0.2f});
-  up.transform().setLocalPosition({3.1f, -1.35f, 0});
+  up.transform().setLocalPosition({2.5f, -1.35f, 0});
   row("LEVEL", -2.3f);
   KesButton& calibrate = button(rowsT, "CalibrateButton", "CALIBRATE", {2.6f, 0.7f, 0.2f});
-  calibrate.transform().setLocalPosition({0.0f, -2.3f, 0});
-  panel.calibrationText = &liveLabel(rowsT, "CalibrationText", "", 0.26f);
-  panel.calibrationText->transform().setLocalPosition({2.75f, -2.3f, 0});
+  calibrate.transform().setLocalPosition({0.4f, -2.3f, 0});
+  panel.calibrationText = &liveLabel(rowsT, "CalibrationText", "", 0.3f, TextLabel::Anchor::MiddleRight);
+  panel.calibrationText->transform().setLocalPosition({3.6f, -2.3f, 0});
   row("CONTROLS", -3.25f);
   KesButton& scheme = button(rowsT, "SchemeButton", "", {4.0f, 0.7f, 0.2f});
   scheme.transform().setLocalPosition({1.25f, -3.25f, 0});
