@@ -119,6 +119,7 @@ void SdlInput::poll(InputState& state) {
   for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
   d.pressedThisPoll.fill(false);
   d.primaryLifted = false;
+  state.interrupted = false;
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
