@@ -130,6 +130,9 @@ void layoutPause(const PanelPieces& p, const ScreenFrame& f) {
   placeScaled(p.dim, {0, 0, 0.6f}, {2.2f * f.halfWidth + 1, 2.2f * f.halfHeight + 1, 0.05f});
   float s = std::min(1.0f, (f.halfWidth - kMargin) / 2.5f);
   placeScaled(p.panel, {0, 0, 0}, Vec3(s));
+  // The settings reach 4.4 units either side of the centre.
+  float w = std::min(1.0f, (f.halfWidth - kMargin) / (4.4f * s));
+  placeScaled(p.wide, {0, 0, 0}, Vec3(w));
 }
 
 void layoutGameOver(const PanelPieces& p, const ScreenFrame& f) {
@@ -160,7 +163,7 @@ void GameScreenLayout::onLateFrame() {
 namespace {
 
 // The settings panel over the pause screen: rows of a caption and its buttons, and BACK.
-void buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
+Transform& buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
   SceneObject& group = node(parent, "SettingsPanel");
   ui.settingsGroup = &group;
   auto& panel = group.addComponent<ORV_SettingsPanel>();
@@ -185,6 +188,7 @@ void buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
   panel.schemeBtn = &scheme;
   panel.schemeText = scheme.transform().find("Caption")->sceneObject().getComponent<TextLabel>();
   ui.settingsBackBtn = &button(group, kit, "SettingsBackButton", "BACK", {0, -2.8f, 0}, {4.6f, 1.05f});
+  return group.transform();
 }
 
 }  // namespace
@@ -233,7 +237,7 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   ui.mainMenuBtn = &button(pausePanel, kit, "MainMenuButton", "MAIN MENU", {0, -1.1f, 0}, {4.6f, 1.05f});
   ui.settingsBtn = &button(pausePanel, kit, "SettingsButton", "SETTINGS", {0, -2.4f, 0}, {4.6f, 1.05f});
   ui.pauseTitleText = &label(pausePanel, "Title", "PAUSED", {0, 3.0f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
-  buildSettingsPanel(pausePanel, kit, ui);
+  layout.pause.wide = &buildSettingsPanel(pausePanel, kit, ui);
   layout.pause.dim = &pauseDim.transform();
   layout.pause.panel = &pausePanel.transform();
   pauseGroup.setActive(false);
