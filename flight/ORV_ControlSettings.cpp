@@ -56,8 +56,10 @@ float ORV_ControlSettings::rollOf(float x) { return std::asin(std::clamp(x, -1.0
 
 float ORV_ControlSettings::tiltSteer(float accelerationX, float gain) const {
   float x = std::sin((rollOf(accelerationX) - neutralDegrees) * math::kDegToRad);
-  float beyond = std::max(std::abs(x) - kDeadZone, 0.0f) / (1.0f - kDeadZone);
-  return std::clamp(-std::copysign(beyond, x) * gain, -1.0f, 1.0f);
+  // Rising from 0 at the dead zone's edge and still full at 1 / gain, as without a dead zone.
+  float beyond = std::max(std::abs(x) - kDeadZone, 0.0f);
+  float steer = gain > 0 ? gain * beyond / std::max(1.0f - kDeadZone * gain, 0.01f) : 0.0f;
+  return std::clamp(-std::copysign(steer, x), -1.0f, 1.0f);
 }
 
 }  // namespace contrail

@@ -52,8 +52,9 @@ class ORV_ControlSettings {
   /// The roll angle of a reading, degrees: asin of its x, the part of gravity along the screen.
   static float rollOf(float accelerationX);
   /// Steering from a sensor's x reading: the roll measured from neutral as a fraction of gravity,
-  /// with the dead zone taken out (rising from 0 at its edge), times `gain`, limited to -1..1, and
-  /// reversed (tilting right steers right, which the plane reads as negative x).
+  /// with the dead zone taken out (rising from 0 at its edge and reaching full steering at
+  /// 1 / `gain`, where it would without a dead zone: 0.2 of gravity at the default 5), limited to
+  /// -1..1, and reversed (tilting right steers right, which the plane reads as negative x).
   float tiltSteer(float accelerationX, float gain) const;
 
  private:

@@ -20,6 +20,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 float sinDeg(float d) { return std::sin(d * math::kDegToRad); }
+// Steering past the dead zone: from 0 at its edge to full at 1 / gain.
+float past(float tilt, float gain) { return (tilt - 0.03f) * gain / (1 - 0.03f * gain); }
 
 TEST(ORV_ControlSettings, TiltIsMeasuredFromTheCalibratedLevelWithASmallDeadZone) {
   struct Case {
@@ -31,15 +33,18 @@ TEST(ORV_ControlSettings, TiltIsMeasuredFromTheCalibratedLevelWithASmallDeadZone
       {0, 0, 5, 0},
       {0, 0.029f, 5, 0},                                    // inside the dead zone
       {0, -0.029f, 5, 0},
-      {0, 0.1f, 5, -(0.1f - 0.03f) / 0.97f * 5},            // tilting right steers right (-x)
-      {0, -0.1f, 5, (0.1f - 0.03f) / 0.97f * 5},
-      {0, 0.5f, 5, -1},                                     // saturates
-      {0, 0.1f, 2, -(0.1f - 0.03f) / 0.97f * 2},            // the gain is the sensitivity
+      {0, 0.1f, 5, -past(0.1f, 5)},                         // tilting right steers right (-x)
+      {0, -0.1f, 5, past(0.1f, 5)},
+      {0, 0.2f, 5, -1},                                     // full at 0.2 of gravity, as with no dead zone
+      {0, 0.19f, 5, -past(0.19f, 5)},
+      {0, 0.5f, 5, -1},
+      {0, 0.1f, 2, -past(0.1f, 2)},                         // the gain is the sensitivity
+      {0, 0.125f, 8, -1},
       {20, sinDeg(20), 5, 0},                               // held at the calibrated angle: level
       {20, sinDeg(21), 5, 0},                               // a degree off is within the dead zone
-      {20, sinDeg(30), 5, -(sinDeg(10) - 0.03f) / 0.97f * 5},
+      {20, sinDeg(30), 5, -past(sinDeg(10), 5)},
       {20, 0, 5, 1},                                        // held level: 20 degrees left of it
-      {-15, sinDeg(-20), 5, (sinDeg(5) - 0.03f) / 0.97f * 5},
+      {-15, sinDeg(-20), 5, past(sinDeg(5), 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.neutral << " deg, x " << c.x << ", gain " << c.gain);
@@ -138,9 +143,9 @@ TEST_F(RunCalibrationTest, TheRunTakesTheSensorsAngleAsLevelWhenSteeringIsAccept
   EXPECT_EQ(config.fresh().getInt("TiltNeutral"), 250) << "remembered";
   EXPECT_EQ(controller->source()->sensitivity, 6) << "the stored sensitivity";
   EXPECT_NEAR(plane->steerDirection.x, 0, 1e-6f) << "held as at the start: straight";
-  input.next.acceleration.x = sinDeg(35);
+  input.next.acceleration.x = sinDeg(31);
   engine.frame(kFrame);
-  EXPECT_NEAR(plane->steerDirection.x, -(sinDeg(10) - 0.03f) / 0.97f * 6, 1e-3f);
+  EXPECT_NEAR(plane->steerDirection.x, -past(sinDeg(6), 6), 1e-3f);
 
   // The keys' stand-in (no sensor) is the raw reading times the sensitivity, whatever the level.
   input.next.tiltFromSensor = false;
