@@ -35,7 +35,10 @@ std::string ORV_SettingsPanel::SchemeText() {
 void ORV_SettingsPanel::onBegin() {
   wire(sensitivityDownBtn, [] { ORV_ControlSettings::current().StepSensitivity(-1); });
   wire(sensitivityUpBtn, [] { ORV_ControlSettings::current().StepSensitivity(+1); });
-  wire(calibrateBtn, [] { ORV_ControlSettings::current().Calibrate(Input::acceleration()); });
+  // Only a sensor's reading can be the level; the keys' and sticks' stand-in is level already.
+  wire(calibrateBtn, [] {
+    ORV_ControlSettings::current().Calibrate(Input::tiltFromSensor() ? Input::acceleration() : Vec3(0, 0, -1));
+  });
   wire(schemeBtn, [] {
     ORV_ControlSettings& s = ORV_ControlSettings::current();
     s.SetDesktopScheme(!s.desktopScheme);

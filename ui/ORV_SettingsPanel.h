@@ -1,6 +1,6 @@
 // ORV_SettingsPanel: the settings panel's behaviour — sound (the panel carries a sound switch of
 // its own), tilt sensitivity one step down or up, calibration (the device's present tilt becomes
-// level) and the control scheme (tilt and touch, or the W/A/S/D keys). Every choice goes
+// level; with no sensor steering, level is level again) and the control scheme (tilt and touch, or the W/A/S/D keys). Every choice goes
 // through ORV_ControlSettings, which remembers it; the labels show the current values.
 //
 // Lifecycle: built by the main screen and by the run's pause screen; onBegin wires the buttons,
