@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flight/ORV_Player.h"
 #include "flight/SmoothFollowVantor.h"
@@ -168,10 +169,24 @@ void ORV_InGameUI::ShowGameOver() {
     runRecorded_ = true;
     const int score = wholeDistance() + 10 * kills();
     ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
+    const std::vector<Achievement> before = record.achievements();
     newBest_ = record.RecordRun({score, wholeDistance(), kills(), ORV_PlayerScoreData::today()});
+    const std::vector<Achievement> after = record.achievements();
+    // One goal by name; more by their number, to stay within the card (the board names them).
+    std::string title;
+    int reached = 0;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+      if (after[i].done() && !before[i].done()) {
+        title = after[i].title;
+        ++reached;
+      }
+    goalsReached_ = reached == 0   ? ""
+                    : reached == 1 ? "GOAL REACHED: " + title
+                                   : std::to_string(reached) + " GOALS REACHED";
     setText(go_bestText, "BEST " + std::to_string(record.bestScore()));
   }
   if (SceneObject* mark = go_newBestMark.get()) mark->setActive(false);
+  setText(go_goalsText, "");
   isGameOver = true;
   Pause(false);
   if (SceneObject* g = gameOverGroup.get()) g->setActive(true);
@@ -260,6 +275,7 @@ Routine ORV_InGameUI::AnimateScores() {
 
 void ORV_InGameUI::ShowNewBest() {
   if (SceneObject* mark = go_newBestMark.get()) mark->setActive(newBest_);
+  setText(go_goalsText, goalsReached_);
 }
 
 void ORV_InGameUI::onFrame() {

@@ -10,7 +10,8 @@
 // the HUD into the game-over labels; then the score counts up by the distance and 10 per kill);
 // a press of the primary pointer shows the final numbers at once.
 // The game over records the run (ORV_PlayerScoreData::RecordRun), shows the best score, and
-// when the run beat it, the "NEW BEST" mark once the tally is done (or at the tap).
+// once the tally is done (or at the tap) the "NEW BEST" mark when the run beat it and the goals it
+// completed.
 // Interruptions (the window loses focus, is minimised, the app goes to the background;
 // Input::interrupted) open the pause screen by themselves and pause the music; only the
 // player's resume (the button, P or a pad's Start) closes it, and the music goes on from where it
@@ -18,6 +19,8 @@
 // Callers: the player (SetDistanceData, SetKillsData, SetWeaponStatus), the input controller
 // (Pause, isGameOver), the crash handlers (ShowGameOver).
 #pragma once
+
+#include <string>
 
 #include "framework/KesButton.h"
 #include "platform/audio/AudioSource.h"
@@ -53,6 +56,7 @@ class ORV_InGameUI : public SceneBehaviour {
   // best score
   Ref<TextLabel> go_bestText;           // "BEST 1234"
   Ref<SceneObject> go_newBestMark;      // "NEW BEST", shown when the run beat the best
+  Ref<TextLabel> go_goalsText;          // "GOAL REACHED: ACE" or "2 GOALS REACHED": what this run completed
   // the run's music, paused by an interruption
   Ref<AudioSource> music;
   // the settings panel over the pause screen, and the pause screen's button that opens it
@@ -106,6 +110,7 @@ class ORV_InGameUI : public SceneBehaviour {
 
   Vec3 targetWeaponStatusScale{0};
   bool runRecorded_ = false, newBest_ = false;
+  std::string goalsReached_;
   bool musicHeld_ = false;  // the music was playing when an interruption paused it
 };
 

@@ -265,6 +265,9 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   TextLabel& newBest =
       label(panel, "NewBest", "NEW BEST", {-3.3f, -1.4f, 0}, 0.55f, TextLabel::Anchor::MiddleLeft, {1.0f, 0.82f, 0.3f, 1});
   ui.go_newBestMark = &newBest.sceneObject();
+  // In the score source's place once the tally is done.
+  ui.go_goalsText = &label(panel, "GoalsReached", "", {0, -0.8f, 0}, 0.4f, TextLabel::Anchor::MiddleCenter,
+                           {1.0f, 0.82f, 0.3f, 1});
   newBest.sceneObject().setActive(false);
   KesButton& again = button(panel, kit, "NewGameButton", "NEW GAME", Vec3(0), {4.4f, 1.05f});
   KesButton& menu = button(panel, kit, "MainMenuButton", "MAIN MENU", Vec3(0), {4.4f, 1.05f});

@@ -111,9 +111,35 @@ TEST_F(RunAboveTheBestTest, ATapDuringTheTallyShowsTheMarkAtOnce) {
   crash();
   engine.runSeconds(1.2f, kFrame);
   ASSERT_FALSE(markShown());
+  EXPECT_EQ(text(ui().go_goalsText), "");
   tap({640, 200});
   EXPECT_TRUE(markShown());
+  EXPECT_EQ(text(ui().go_goalsText), "") << "no goal reached in this run";
   EXPECT_EQ(config.fresh().getInt("RunsPlayed"), 5);
+}
+
+class TheTwentyFifthRunTest : public RunRecordsTest {
+ protected:
+  TheTwentyFifthRunTest() { storedBefore = "RunsPlayed=24\nTotalKills=0\n"; }
+};
+
+TEST_F(TheTwentyFifthRunTest, AGoalCompletedByTheRunIsNamedOnceTheTallyIsDone) {
+  crash();
+  EXPECT_EQ(text(ui().go_goalsText), "");
+  ASSERT_TRUE(runUntil([&] { return tallyDone(); }, 25));
+  EXPECT_EQ(text(ui().go_goalsText), "GOAL REACHED: VETERAN");
+}
+
+class TwoGoalsInOneRunTest : public RunRecordsTest {
+ protected:
+  TwoGoalsInOneRunTest() { storedBefore = "RunsPlayed=24\n"; }
+};
+
+TEST_F(TwoGoalsInOneRunTest, TwoGoalsAreCounted) {
+  player().AddKill();  // an enemy down: FIRST KILL
+  crash();
+  tap({640, 200});
+  EXPECT_EQ(text(ui().go_goalsText), "2 GOALS REACHED") << "VETERAN and FIRST KILL";
 }
 
 }  // namespace
