@@ -8,6 +8,7 @@
 #include "flight/ORV_Player.h"
 #include "flight/SmoothFollowVantor.h"
 #include "framework/KesBaseLoadingScreen.h"
+#include "framework/InputX.h"
 #include "framework/KesTime.h"
 #include "platform/input/Input.h"
 #include "ui/ORV_PlayerScoreData.h"
@@ -187,6 +188,7 @@ void ORV_InGameUI::ShowGameOver() {
   }
   if (SceneObject* mark = go_newBestMark.get()) mark->setActive(false);
   setText(go_goalsText, "");
+  tallyDone_ = false;
   isGameOver = true;
   Pause(false);
   if (SceneObject* g = gameOverGroup.get()) g->setActive(true);
@@ -270,6 +272,7 @@ Routine ORV_InGameUI::AnimateScores() {
   }
   co_await WaitSeconds{0.5f};
   setText(go_ScoreSrcText, "");
+  tallyDone_ = true;
   ShowNewBest();
 }
 
@@ -287,8 +290,17 @@ void ORV_InGameUI::onFrame() {
     Pause(!isPaused);
     return;
   }
-  if (!isGameOver || !Input::pointerDown()) return;
+  if (!isGameOver) return;
+  // Return or Space (a pad's A): the first press shows the score at once, as a tap does; the
+  // next one starts a new game.
+  const bool confirm = InputX::GetKeyDown(Key::Return) || InputX::GetKeyDown(Key::Space);
+  if (confirm && tallyDone_) {
+    ActionNewGame();
+    return;
+  }
+  if (!Input::pointerDown() && !confirm) return;
   stopAllRoutines();
+  tallyDone_ = true;
   ShowNewBest();
   setText(go_distanceText, wholeDistance());
   setText(go_killsText, kills());

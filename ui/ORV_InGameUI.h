@@ -8,7 +8,8 @@
 // the chase camera) goes on; leaving the scene (onDeactivated) sets them back to 1.
 // ShowGameOver is called 3 s after a crash; it runs the tally (kills, then distance, move from
 // the HUD into the game-over labels; then the score counts up by the distance and 10 per kill);
-// a press of the primary pointer shows the final numbers at once.
+// a press of the primary pointer (or Return, Space, a pad's A) shows the final numbers at once,
+// and once they stand, Return, Space or a pad's A starts a new game.
 // The game over records the run (ORV_PlayerScoreData::RecordRun), shows the best score, and
 // once the tally is done (or at the tap) the "NEW BEST" mark when the run beat it and the goals it
 // completed.
@@ -110,6 +111,7 @@ class ORV_InGameUI : public SceneBehaviour {
 
   Vec3 targetWeaponStatusScale{0};
   bool runRecorded_ = false, newBest_ = false;
+  bool tallyDone_ = false;  // the final numbers stand (the tally ended, or was cut short)
   std::string goalsReached_;
   bool musicHeld_ = false;  // the music was playing when an interruption paused it
 };

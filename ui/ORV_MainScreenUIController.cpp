@@ -50,6 +50,12 @@ void ORV_MainScreenUIController::Events() {
 
 void ORV_MainScreenUIController::onFrame() {
   if (Input::getKeyDown(Key::Escape)) Engine::current().quit();  // a direct read: the gate does not hold it
+  // Return or Space (a pad's A): PLAY from the menu, back to the menu from another panel.
+  if (!InputX::GetKeyDown(Key::Return) && !InputX::GetKeyDown(Key::Space)) return;
+  if (mainGroup && mainGroup->localPosition() == kShown)
+    KesBaseLoadingScreen::LoadLevel("Gamescene");
+  else
+    ShowMain(false);
 }
 
 void ORV_MainScreenUIController::ShowMain(bool fast) {

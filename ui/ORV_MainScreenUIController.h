@@ -1,7 +1,8 @@
 // ORV_MainScreenUIController: the main screen's panels and buttons. The menu panel and the
 // credits panel (and the goals board, the leaderboard and the settings panel) swap by sliding along their local y between (0, 0, 0),
 // shown, and (0, -7, 0), away, with the input gate closed while they slide. Play opens
-// "Gamescene" through the loading scene; Escape quits, also during a slide. When the screen
+// "Gamescene" through the loading scene; Escape quits, also during a slide. Return or Space (a
+// pad's A) is PLAY while the menu is at the front and BACK on the other panels. When the screen
 // opens, only the nearest 10 units are drawn, over black, for one second. It keeps the display
 // from dimming while the game runs.
 //

@@ -118,6 +118,18 @@ TEST_F(RunAboveTheBestTest, ATapDuringTheTallyShowsTheMarkAtOnce) {
   EXPECT_EQ(config.fresh().getInt("RunsPlayed"), 5);
 }
 
+TEST_F(RunAboveTheBestTest, SpaceShowsTheScoreAtOnceAndThenStartsANewGame) {
+  crash();
+  engine.runSeconds(1.2f, kFrame);
+  pressKey(Key::Space);
+  EXPECT_TRUE(markShown()) << "the final numbers at once";
+  EXPECT_EQ(text(ui().go_scoreText), std::to_string(score()));
+  EXPECT_EQ(engine.currentSceneName(), "Gamescene");
+  pressKey(Key::Space);
+  ASSERT_TRUE(runUntil([&] { return engine.currentSceneName() == "Gamescene" && !ORV_InGameUI::isGameOver; }, 3))
+      << "a new run";
+}
+
 class TheTwentyFifthRunTest : public RunRecordsTest {
  protected:
   TheTwentyFifthRunTest() { storedBefore = "RunsPlayed=24\nTotalKills=0\n"; }

@@ -108,5 +108,23 @@ TEST_F(SettingsPanelTest, TheSettingsButtonSlidesThePanelInAndItsChoicesAreRemem
   EXPECT_EQ(menu->settingsGroup->localPosition(), ORV_MainScreenUIController::kAway);
 }
 
+// A pad alone can start a run: its A button is Space, which is BACK on a panel and PLAY on the
+// menu (Return too).
+TEST_F(SettingsPanelTest, SpaceGoesBackFromAPanelAndPlaysFromTheMenu) {
+  click("SettingsButton");
+  engine.runSeconds(1.1f, kFrame);
+  input.press(Key::Space);
+  engine.frame(kFrame);
+  input.release(Key::Space);
+  engine.runSeconds(1.1f, kFrame);
+  EXPECT_EQ(menu->mainGroup->localPosition(), ORV_MainScreenUIController::kShown);
+  EXPECT_EQ(engine.currentSceneName(), "MainScene");
+  input.press(Key::Return);
+  engine.frame(kFrame);
+  input.release(Key::Return);
+  engine.runSeconds(0.5f, kFrame);
+  EXPECT_NE(engine.currentSceneName(), "MainScene") << "on the way to the run";
+}
+
 }  // namespace
 }  // namespace contrail::testing
