@@ -55,6 +55,7 @@ void ORV_PlayerScoreData::Load(const SettingsStore& store) {
   totalKills_ = count(store, "TotalKills");
   runsPlayed_ = count(store, "RunsPlayed");
   board_.clear();
+  latestRank_ = -1;
   for (int i = 0; i < kBoardSize; ++i) {
     const std::string keys[] = {rowKey(i, "Score"), rowKey(i, "Distance"), rowKey(i, "Kills"), rowKey(i, "Date")};
     if (!std::all_of(std::begin(keys), std::end(keys), [&](const std::string& k) { return store.hasKey(k); })) continue;
@@ -105,8 +106,10 @@ bool ORV_PlayerScoreData::RecordRun(const RunRecord& raw, SettingsStore& store) 
   // A new run ranks below an older one of the same score: the earlier holder keeps its place.
   auto at = std::upper_bound(board_.begin(), board_.end(), run,
                              [](const RunRecord& a, const RunRecord& b) { return a.score > b.score; });
+  latestRank_ = static_cast<int>(at - board_.begin());
   board_.insert(at, run);
   if (board_.size() > kBoardSize) board_.resize(kBoardSize);
+  if (latestRank_ >= kBoardSize) latestRank_ = -1;
   Store(store);
   store.save();
   return beaten;

@@ -64,6 +64,9 @@ class ORV_PlayerScoreData {
   int runsPlayed() const { return runsPlayed_; }
   /// The board, best first, at most kBoardSize rows.
   const std::vector<RunRecord>& board() const { return board_; }
+  /// Where the run recorded last in this process stands on the board, or -1 (none recorded
+  /// since start-up, or it did not rank).
+  int latestRank() const { return latestRank_; }
   /// The goals and how far the player has come toward each.
   std::vector<Achievement> achievements() const;
 
@@ -77,6 +80,7 @@ class ORV_PlayerScoreData {
   static inline std::unique_ptr<ORV_PlayerScoreData> current;
   int bestScore_ = 0, bestDistance_ = 0, bestKills_ = 0, totalKills_ = 0, runsPlayed_ = 0;
   std::vector<RunRecord> board_;
+  int latestRank_ = -1;
 };
 
 }  // namespace contrail

@@ -216,16 +216,19 @@ TextLabel& liveLabel(Transform& parent, const std::string& name, const std::stri
 }
 
 // The leaderboard's columns (rank, score, distance, kills, date): a head line and ten rows each,
-// "-" in the rows no run has filled yet.
-std::array<std::string, 5> leaderboardColumns(const ORV_PlayerScoreData& record) {
+// "-" in the rows no run has filled yet. Row `only` alone (the rest blank lines) when it is 0 or
+// more, for the copy that marks the latest run; row `skip` left blank.
+std::array<std::string, 5> leaderboardColumns(const ORV_PlayerScoreData& record, int only, int skip) {
   std::array<std::string, 5> c{"#", "SCORE", "DISTANCE", "KILLS", "DATE"};
+  if (only >= 0) c = {};
   for (int i = 0; i < ORV_PlayerScoreData::kBoardSize; ++i) {
     const bool filled = i < static_cast<int>(record.board().size());
     const RunRecord r = filled ? record.board()[static_cast<size_t>(i)] : RunRecord{};
+    const bool blank = (only >= 0 && i != only) || i == skip;
     const std::string cells[] = {std::to_string(i + 1), filled ? std::to_string(r.score) : "-",
                                  filled ? std::to_string(r.distance) : "-", filled ? std::to_string(r.kills) : "-",
                                  filled ? ORV_PlayerScoreData::formatDate(r.date) : "-"};
-    for (size_t k = 0; k < c.size(); ++k) c[k] += "\n" + cells[k];
+    for (size_t k = 0; k < c.size(); ++k) c[k] += "\n" + (blank ? std::string() : cells[k]);
   }
   return c;
 }
@@ -358,12 +361,21 @@ void buildMainScene() {
   leaderPlateRenderer.setSharedMaterial(plateMaterial);
   parts.leaderPlate = &leaderPlate.transform();
   SceneObject& table = node(leader, "LeaderTable");
-  const auto columns = leaderboardColumns(ORV_PlayerScoreData::getCurrent());
+  // The run just played, when it ranks, stands out in gold.
+  const ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
+  const int latest = record.latestRank();
+  const auto columns = leaderboardColumns(record, -1, latest);
+  const auto latestColumns = leaderboardColumns(record, latest, -1);
   for (size_t k = 0; k < columns.size(); ++k) {
     TextLabel& column =
         liveLabel(table.transform(), "Column" + std::to_string(k), columns[k], 0.24f, TextLabel::Anchor::MiddleRight);
     column.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
     if (k == 0) column.color = {1.0f, 0.93f, 0.80f, 1};
+    if (latest < 0) continue;
+    TextLabel& mark = liveLabel(table.transform(), "Latest" + std::to_string(k), latestColumns[k], 0.24f,
+                                TextLabel::Anchor::MiddleRight);
+    mark.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
+    mark.color = {1.0f, 0.82f, 0.3f, 1};
   }
   parts.leaderTable = &table.transform();
   KesButton& leaderBack = button(leader, "LeaderBackButton", "BACK", {3.0f, 0.7f, 0.2f});

@@ -100,6 +100,17 @@ TEST_F(RunBelowTheBestTest, ARunBelowTheBestShowsTheBestWithoutTheMarkAndRanksBe
   // Another game over call of the same run records nothing more.
   ui().ShowGameOver();
   EXPECT_EQ(config.fresh().getInt("RunsPlayed"), 1);
+
+  // Back on the main screen, the run just played stands out on the board (row 2 of 10).
+  engine.loadSceneNow(engine.sceneIndex(scenes::kMain));
+  engine.frame(kFrame);
+  EXPECT_EQ(labelText("Latest1"), "\n\n" + std::to_string(s) + std::string(8, '\n'));
+  EXPECT_EQ(labelText("Column1").substr(0, 12), "SCORE\n9000\n\n") << "its row left to the mark";
+  // After a restart nothing is the latest.
+  config.restart();
+  engine.loadSceneNow(engine.sceneIndex(scenes::kMain));
+  engine.frame(kFrame);
+  EXPECT_EQ(engine.find("Latest1"), nullptr);
 }
 
 class RunAboveTheBestTest : public RunRecordsTest {
