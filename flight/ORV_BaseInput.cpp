@@ -2,19 +2,28 @@
 
 #include <algorithm>
 
+#include "flight/ORV_ControlSettings.h"
 #include "framework/InputX.h"
 #include "platform/input/Input.h"
 
 namespace contrail {
 
 bool ORV_BaseInput::shotPressed(bool orRightControl) {
+  // Space (and a pad's face button, which the backend reports as Space) shoots wherever the
+  // pointer is.
+  if (Input::getKeyDown(Key::Space)) return true;
   bool pressed = Input::pointerDown() || (orRightControl && Input::getKeyDown(Key::RightControl));
   return pressed && Input::pointerPosition().y < 0.75f * static_cast<float>(Input::screenHeight());
 }
 
 void ORV_TouchController::UpdateInput() {
   float a = Input::acceleration().x;
-  steer_ = Vec2(std::clamp(-(a * sensitivity), -1.0f, 1.0f), 0.0f);
+  if (Input::tiltFromSensor()) {
+    // A real device: measured from the calibrated level, with the dead zone.
+    steer_ = Vec2(ORV_ControlSettings::current().tiltSteer(a, sensitivity), 0.0f);
+  } else {
+    steer_ = Vec2(std::clamp(-(a * sensitivity), -1.0f, 1.0f), 0.0f);
+  }
   if (shotPressed(false)) _canShoot = true;
 }
 
@@ -29,6 +38,12 @@ void ORV_DesktopController::UpdateInput() {
     y = std::clamp(y + step, -1.0f, 1.0f);
   else if (InputX::GetKey(Key::S))
     y = std::clamp(y - step, -1.0f, 1.0f);
+  // A pad's stick steers as far as it is pushed (up noses down, as W does).
+  Vec2 stick = Input::stick();
+  if (stick != Vec2(0)) {
+    x = std::clamp(-stick.x, -1.0f, 1.0f);
+    y = std::clamp(stick.y, -1.0f, 1.0f);
+  }
   steer_ = Vec2(x, y);
   if (shotPressed(true)) _canShoot = true;
 }

@@ -3,10 +3,13 @@
 // shot request that CanShoot() hands out once. ORV_InputController owns one source, attaches
 // it when the plane begins and enables it once input is accepted.
 //
-//   ORV_TouchController    tilt steers sideways (acceleration x times sensitivity, reversed);
-//                          a press in the lower three quarters of the screen asks for a shot
+//   ORV_TouchController    tilt steers sideways (acceleration x times sensitivity, reversed; a
+//                          real sensor's reading is measured from the calibrated level, with a
+//                          small dead zone: ORV_ControlSettings::tiltSteer); a press in the lower
+//                          three quarters of the screen, or Space, asks for a shot
 //   ORV_DesktopController  A/D steer sideways and W/S up and down, by sensitivity per second,
-//                          staying where released; a press or Right Control asks for a shot
+//                          staying where released (a pad's stick sets the steering while it is
+//                          pushed); a press, Right Control or Space asks for a shot
 #pragma once
 
 #include "platform/core/SceneBehaviour.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flight/ORV_BaseInput.h"
+#include "flight/ORV_ControlSettings.h"
 #include "flight/ORV_FighterPlaneController.h"
 #include "flight/ORV_FighterShooter.h"
 #include "flight/ORV_Player.h"
@@ -20,14 +21,14 @@ void ORV_InputController::onBegin() { startRoutine(Begin()); }
 Routine ORV_InputController::Begin() {
   playerController = sceneObject().getComponent<ORV_FighterPlaneController>();
   playerShooter = sceneObject().getComponent<ORV_FighterShooter>();
-  ORV_BaseInput* source = useDesktopControls ? static_cast<ORV_BaseInput*>(&sceneObject().addComponent<ORV_DesktopController>())
-                                             : &sceneObject().addComponent<ORV_TouchController>();
-  currentInputController = source;
-  source->sensitivity = tiltSensitivity;
+  tiltSensitivity = static_cast<float>(ORV_ControlSettings::current().sensitivity);
+  ORV_BaseInput* source = attachSource(wantsDesktopControls());
   source->setEnabled(false);
   co_await WaitSeconds{enableInputAfter};
   if (ORV_BaseInput* s = currentInputController.get()) {
     s->setEnabled(true);
+    // The way the player holds the device as the run starts is level.
+    if (Input::tiltFromSensor()) ORV_ControlSettings::current().Calibrate(Input::acceleration());
     std::string line = std::to_string(s->sensitivity);
     line.erase(line.find_last_not_of('0') + 1);  // 5.000000 -> 5
     if (!line.empty() && line.back() == '.') line.pop_back();
@@ -35,11 +36,29 @@ Routine ORV_InputController::Begin() {
   }
 }
 
+bool ORV_InputController::wantsDesktopControls() {
+  return useDesktopControls || ORV_ControlSettings::current().desktopScheme;
+}
+
+ORV_BaseInput* ORV_InputController::attachSource(bool desktop) {
+  if (ORV_BaseInput* old = currentInputController.get()) destroy(*old);
+  ORV_BaseInput* source = desktop ? static_cast<ORV_BaseInput*>(&sceneObject().addComponent<ORV_DesktopController>())
+                                  : &sceneObject().addComponent<ORV_TouchController>();
+  currentInputController = source;
+  source->sensitivity = tiltSensitivity;
+  return source;
+}
+
 void ORV_InputController::onFrame() {
   ORV_BaseInput* source = currentInputController.get();
   if (!source || !source->enabled()) return;
   KesTimeManager& channels = KesTimeManager::Instance();
   if (channels.Count() <= ORV_Time::Player || !(channels[ORV_Time::Player].timeScale > 0)) return;
+  // A scheme or sensitivity chosen on the pause screen applies as the run goes on.
+  const bool desktop = wantsDesktopControls();
+  if (desktop != (dynamic_cast<ORV_DesktopController*>(source) != nullptr)) source = attachSource(desktop);
+  tiltSensitivity = static_cast<float>(ORV_ControlSettings::current().sensitivity);
+  source->sensitivity = tiltSensitivity;
   if (Input::getKeyDown(Key::Escape)) {
     if (ORV_InGameUI* ui = ORV_InGameUI::Instance.get()) ui->Pause(true);
     return;

@@ -1,10 +1,13 @@
 // ORV_InputController: on the player's plane, turns one input source into flight, shots and
 // pauses. When the plane begins it attaches its source (ORV_TouchController, or
-// ORV_DesktopController when useDesktopControls is set), disabled, and enables it
-// `enableInputAfter` seconds of engine time later, logging the source's sensitivity. From then
-// on, every frame in which channel 0 runs: Escape pauses the game; otherwise the source's
-// steering goes to the plane controller and a shot request, with shots left, the plane not
-// crashed and the game not over, fires the guns and consumes a shot.
+// ORV_DesktopController when useDesktopControls is set or the stored scheme says so), disabled,
+// with the stored sensitivity, and enables it `enableInputAfter` seconds of engine time later,
+// logging the source's sensitivity; a real tilt sensor's reading at that moment becomes level
+// (ORV_ControlSettings::Calibrate). From then on, every frame in which channel 0 runs: a scheme or
+// sensitivity changed meanwhile is applied (the source is swapped for the other kind); Escape
+// pauses the game (P and a pad's Start are the HUD's own); otherwise the source's steering goes to the plane
+// controller and a shot request, with shots left, the plane not crashed and the game not over,
+// fires the guns and consumes a shot.
 #pragma once
 
 #include "platform/core/SceneBehaviour.h"
@@ -32,6 +35,8 @@ class ORV_InputController : public SceneBehaviour {
 
  private:
   Routine Begin();
+  static bool wantsDesktopControls();
+  ORV_BaseInput* attachSource(bool desktop);
   Ref<ORV_FighterPlaneController> playerController;
   Ref<ORV_FighterShooter> playerShooter;
   Ref<ORV_BaseInput> currentInputController;

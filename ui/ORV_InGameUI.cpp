@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flight/ORV_Player.h"
 #include "flight/SmoothFollowVantor.h"
 #include "framework/KesBaseLoadingScreen.h"
+#include "framework/InputX.h"
 #include "framework/KesTime.h"
 #include "platform/input/Input.h"
+#include "ui/ORV_PlayerScoreData.h"
 
 namespace contrail {
 
@@ -68,6 +71,29 @@ void ORV_InGameUI::ManageBtnsPause() {
   });
   wire(leaderBrdBtn, [] {});
   wire(achievementsBtns, [] {});
+  wire(settingsBtn, [self] {
+    if (ORV_InGameUI* ui = self.get()) ui->ShowSettings(true);
+  });
+  wire(settingsBackBtn, [self] {
+    if (ORV_InGameUI* ui = self.get()) ui->ShowSettings(false);
+  });
+  ShowSettings(false);
+}
+
+void ORV_InGameUI::ShowSettings(bool show) {
+  if (show && !isPaused) return;
+  if (SceneObject* g = settingsGroup.get()) g->setActive(show);
+  setText(pauseTitleText, show ? "SETTINGS" : "PAUSED");
+  // The pause screen's own buttons stand aside while the panel is over them.
+  for (const Ref<KesButton>* b : {&resumeBtn, &newGameBtn, &mainMenuBtn, &settingsBtn}) setShown(*b, !show);
+}
+
+void ORV_InGameUI::Interrupted() {
+  Pause(true);
+  if (AudioSource* m = music.get(); m && m->isPlaying()) {
+    m->pause();
+    musicHeld_ = true;
+  }
 }
 
 void ORV_InGameUI::ManageBtnsGameOver() {
@@ -118,6 +144,11 @@ void ORV_InGameUI::Pause(bool pause) {
   channels[ORV_Time::Other].timeScale = scale;
   setShown(pauseBtn, !pause);
   if (SceneObject* g = pauseScreenGroup.get()) g->setActive(pause);
+  if (!pause) {
+    ShowSettings(false);
+    if (AudioSource* m = music.get(); m && musicHeld_) m->play();
+    musicHeld_ = false;
+  }
 }
 
 void ORV_InGameUI::ActionNewGame() { KesBaseLoadingScreen::LoadLevel("Gamescene"); }
@@ -135,6 +166,29 @@ void ORV_InGameUI::onDeactivated() {
 // ---- game over -------------------------------------------------------------------------------
 
 void ORV_InGameUI::ShowGameOver() {
+  if (!runRecorded_) {
+    runRecorded_ = true;
+    const int score = wholeDistance() + 10 * kills();
+    ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
+    const std::vector<Achievement> before = record.achievements();
+    newBest_ = record.RecordRun({score, wholeDistance(), kills(), ORV_PlayerScoreData::today()});
+    const std::vector<Achievement> after = record.achievements();
+    // One goal by name; more by their number, to stay within the card (the board names them).
+    std::string title;
+    int reached = 0;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+      if (after[i].done() && !before[i].done()) {
+        title = after[i].title;
+        ++reached;
+      }
+    goalsReached_ = reached == 0   ? ""
+                    : reached == 1 ? "GOAL REACHED: " + title
+                                   : std::to_string(reached) + " GOALS REACHED";
+    setText(go_bestText, "BEST " + std::to_string(record.bestScore()));
+  }
+  if (SceneObject* mark = go_newBestMark.get()) mark->setActive(false);
+  setText(go_goalsText, "");
+  tallyDone_ = false;
   isGameOver = true;
   Pause(false);
   if (SceneObject* g = gameOverGroup.get()) g->setActive(true);
@@ -218,11 +272,36 @@ Routine ORV_InGameUI::AnimateScores() {
   }
   co_await WaitSeconds{0.5f};
   setText(go_ScoreSrcText, "");
+  tallyDone_ = true;
+  ShowNewBest();
+}
+
+void ORV_InGameUI::ShowNewBest() {
+  if (SceneObject* mark = go_newBestMark.get()) mark->setActive(newBest_);
+  setText(go_goalsText, goalsReached_);
 }
 
 void ORV_InGameUI::onFrame() {
-  if (!isGameOver || !Input::pointerDown()) return;
+  if (Input::interrupted() && !isGameOver) {
+    Interrupted();
+    return;
+  }
+  if (Input::getKeyDown(Key::P)) {  // P, or a pad's Start, pauses and resumes
+    Pause(!isPaused);
+    return;
+  }
+  if (!isGameOver) return;
+  // Return or Space (a pad's A): the first press shows the score at once, as a tap does; the
+  // next one starts a new game.
+  const bool confirm = InputX::GetKeyDown(Key::Return) || InputX::GetKeyDown(Key::Space);
+  if (confirm && tallyDone_) {
+    ActionNewGame();
+    return;
+  }
+  if (!Input::pointerDown() && !confirm) return;
   stopAllRoutines();
+  tallyDone_ = true;
+  ShowNewBest();
   setText(go_distanceText, wholeDistance());
   setText(go_killsText, kills());
   setText(go_scoreText, wholeDistance() + 10 * kills());

@@ -12,7 +12,8 @@
 namespace contrail {
 
 void ORV_MainScreenUIController::onBegin() {
-  for (const Ref<Transform>& g : {creditsGroup, mainGroup, boardGroup})
+  if (mainGroup) mainGroup->sceneObject().setActive(true);
+  for (const Ref<Transform>& g : panels())
     if (g) g->sceneObject().setActive(true);
   ShowMain(true);
   Screen::setSleepTimeout(Screen::kNeverSleep);  // not restored: the game keeps it while it runs
@@ -35,17 +36,33 @@ void ORV_MainScreenUIController::Events() {
   if (boardBack) boardBack->onClicked = [self] {
     if (self) self->ShowMain(false);
   };
+  if (leaderBoardBtn && leaderGroup) leaderBoardBtn->onClicked = [self] {
+    if (self) self->ShowLeaderboard(false);
+  };
+  if (settingsBtn && settingsGroup) settingsBtn->onClicked = [self] {
+    if (self) self->ShowSettings(false);
+  };
+  for (const Ref<KesButton>& back : {leaderBack, settingsBack})
+    if (back) back->onClicked = [self] {
+      if (self) self->ShowMain(false);
+    };
 }
 
 void ORV_MainScreenUIController::onFrame() {
   if (Input::getKeyDown(Key::Escape)) Engine::current().quit();  // a direct read: the gate does not hold it
+  // Return or Space (a pad's A): PLAY from the menu, back to the menu from another panel.
+  if (!InputX::GetKeyDown(Key::Return) && !InputX::GetKeyDown(Key::Space)) return;
+  if (mainGroup && mainGroup->localPosition() == kShown)
+    KesBaseLoadingScreen::LoadLevel("Gamescene");
+  else
+    ShowMain(false);
 }
 
 void ORV_MainScreenUIController::ShowMain(bool fast) {
   if (fast) {
     if (mainGroup) mainGroup->setLocalPosition(kShown);
-    if (creditsGroup) creditsGroup->setLocalPosition(kAway);
-    if (boardGroup) boardGroup->setLocalPosition(kAway);
+    for (const Ref<Transform>& g : panels())
+      if (g) g->setLocalPosition(kAway);
     return;
   }
   InputX::isEnabled = false;
@@ -57,20 +74,23 @@ void ORV_MainScreenUIController::ShowMain(bool fast) {
                                      0, false, [] { InputX::isEnabled = true; });
   else
     InputX::isEnabled = true;  // nothing to wait for: never leave the gate closed
-  // The board leaves beside the credits panel, in the same half second.
-  if (boardGroup && boardGroup->localPosition() != kAway)
-    KesCBanimationExtension::Animate(*boardGroup, KesCBAnimation::Mode::LocalPosition, kAway, curve, kSlideSeconds, 0,
-                                     false, [] {});
+  // The other panels leave beside the credits panel, in the same half second.
+  for (const Ref<Transform>& g : panels())
+    if (g && g != creditsGroup && g->localPosition() != kAway)
+      KesCBanimationExtension::Animate(*g, KesCBAnimation::Mode::LocalPosition, kAway, curve, kSlideSeconds, 0,
+                                       false, [] {});
 }
 
 void ORV_MainScreenUIController::ShowCredits(bool fast) { showPanel(creditsGroup, fast); }
 
 void ORV_MainScreenUIController::ShowBoard(bool fast) { showPanel(boardGroup, fast); }
+void ORV_MainScreenUIController::ShowLeaderboard(bool fast) { showPanel(leaderGroup, fast); }
+void ORV_MainScreenUIController::ShowSettings(bool fast) { showPanel(settingsGroup, fast); }
 
 void ORV_MainScreenUIController::showPanel(const Ref<Transform>& panel, bool fast) {
   if (fast) {
     if (mainGroup) mainGroup->setLocalPosition(kAway);
-    for (const Ref<Transform>& g : {creditsGroup, boardGroup})
+    for (const Ref<Transform>& g : panels())
       if (g) g->setLocalPosition(g == panel ? kShown : kAway);
     return;
   }

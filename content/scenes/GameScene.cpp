@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/ORV_InGameUI.h"
 
 namespace contrail {
 
@@ -109,7 +110,7 @@ void buildGameScene() {
   floor.addComponent<FollowAlongTheGround>().target = &plane.transform();
 
   SceneObject::create("WeaponRefillGenerator").addComponent<ORV_WeaponRefillGenerator>();
-  screens::buildGameScreens(camera);
+  ORV_InGameUI& ui = screens::buildGameScreens(camera);
 
   SceneObject& music = SceneObject::create("_BgMusic");
   auto& source = music.addComponent<AudioSource>();
@@ -117,6 +118,7 @@ void buildGameScene() {
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;
+  ui.music = &source;  // an interruption pauses it
 }
 
 }  // namespace contrail

@@ -16,7 +16,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenLayer.h"
 #include "platform/render/TextLabel.h"
+#include "content/scenes/ScreenKit.h"
 #include "ui/ORV_InGameUI.h"
+#include "ui/ORV_SettingsPanel.h"
 
 namespace contrail::screens {
 
@@ -128,6 +130,9 @@ void layoutPause(const PanelPieces& p, const ScreenFrame& f) {
   placeScaled(p.dim, {0, 0, 0.6f}, {2.2f * f.halfWidth + 1, 2.2f * f.halfHeight + 1, 0.05f});
   float s = std::min(1.0f, (f.halfWidth - kMargin) / 2.5f);
   placeScaled(p.panel, {0, 0, 0}, Vec3(s));
+  // The settings reach 4.4 units either side of the centre.
+  float w = std::min(1.0f, (f.halfWidth - kMargin) / (4.4f * s));
+  placeScaled(p.wide, {0, 0, 0}, Vec3(w));
 }
 
 void layoutGameOver(const PanelPieces& p, const ScreenFrame& f) {
@@ -154,6 +159,39 @@ void GameScreenLayout::onLateFrame() {
 }
 
 // ---- building --------------------------------------------------------------------------------
+
+namespace {
+
+// The settings panel over the pause screen: rows of a caption and its buttons, and BACK.
+Transform& buildSettingsPanel(SceneObject& parent, const Kit& kit, ORV_InGameUI& ui) {
+  SceneObject& group = node(parent, "SettingsPanel");
+  ui.settingsGroup = &group;
+  auto& panel = group.addComponent<ORV_SettingsPanel>();
+  box(group, "Card", kit.unitBox, kit.plate, {0, 0.2f, 0.3f}, {8.6f, 6.6f, 0.02f});
+  auto caption = [&](const char* text, float y) {
+    label(group, std::string(text) + "Caption", text, {-3.9f, y, 0}, 0.45f, TextLabel::Anchor::MiddleLeft, kCaption);
+  };
+  const Vec2 small{1.0f, 0.9f};
+  caption("SOUND", 1.7f);
+  KesButton& sound = screen::makeSoundSwitch("SoundButton", Vec3(0), 0.9f, kButton, kPressed);
+  sound.transform().setParent(&group.transform(), false);
+  sound.transform().setLocalPosition({2.6f, 1.7f, 0});
+  caption("SENSITIVITY", 0.6f);
+  panel.sensitivityDownBtn = &button(group, kit, "SensitivityDownButton", "-", {0.9f, 0.6f, 0}, small);
+  panel.sensitivityText = &label(group, "SensitivityText", "", {2.1f, 0.6f, 0}, 0.5f, TextLabel::Anchor::MiddleCenter);
+  panel.sensitivityUpBtn = &button(group, kit, "SensitivityUpButton", "+", {3.3f, 0.6f, 0}, small);
+  caption("LEVEL", -0.5f);
+  panel.calibrateBtn = &button(group, kit, "CalibrateButton", "CALIBRATE", {1.0f, -0.5f, 0}, {2.8f, 0.9f});
+  panel.calibrationText = &label(group, "CalibrationText", "", {3.9f, -0.5f, 0}, 0.36f, TextLabel::Anchor::MiddleRight);
+  caption("CONTROLS", -1.6f);
+  KesButton& scheme = button(group, kit, "SchemeButton", "", {1.5f, -1.6f, 0}, {4.4f, 0.9f});
+  panel.schemeBtn = &scheme;
+  panel.schemeText = scheme.transform().find("Caption")->sceneObject().getComponent<TextLabel>();
+  ui.settingsBackBtn = &button(group, kit, "SettingsBackButton", "BACK", {0, -2.8f, 0}, {4.6f, 1.05f});
+  return group.transform();
+}
+
+}  // namespace
 
 ORV_InGameUI& buildGameScreens(Camera& camera) {
   Kit kit;
@@ -188,15 +226,18 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   layout.hud = {&distance.transform(), &kills.transform(), &pause.transform(), &gauge.transform(),
                 &ammo.transform()};
 
-  // Pause: a dimmed world, the title and three buttons.
+  // Pause: a dimmed world, the title and four buttons; the settings panel takes the buttons'
+  // place when SETTINGS is pressed.
   SceneObject& pauseGroup = node(root, "PauseScreen");
   ui.pauseScreenGroup = &pauseGroup;
   SceneObject& pauseDim = box(pauseGroup, "Dim", kit.unitBox, kit.dim, Vec3(0), Vec3(1));
   SceneObject& pausePanel = node(pauseGroup, "Panel");
-  label(pausePanel, "Title", "PAUSED", {0, 2.4f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
-  ui.resumeBtn = &button(pausePanel, kit, "ResumeButton", "RESUME", {0, 0.8f, 0}, {4.6f, 1.05f});
-  ui.newGameBtn = &button(pausePanel, kit, "NewGameButton", "NEW GAME", {0, -0.6f, 0}, {4.6f, 1.05f});
-  ui.mainMenuBtn = &button(pausePanel, kit, "MainMenuButton", "MAIN MENU", {0, -2.0f, 0}, {4.6f, 1.05f});
+  ui.resumeBtn = &button(pausePanel, kit, "ResumeButton", "RESUME", {0, 1.5f, 0}, {4.6f, 1.05f});
+  ui.newGameBtn = &button(pausePanel, kit, "NewGameButton", "NEW GAME", {0, 0.2f, 0}, {4.6f, 1.05f});
+  ui.mainMenuBtn = &button(pausePanel, kit, "MainMenuButton", "MAIN MENU", {0, -1.1f, 0}, {4.6f, 1.05f});
+  ui.settingsBtn = &button(pausePanel, kit, "SettingsButton", "SETTINGS", {0, -2.4f, 0}, {4.6f, 1.05f});
+  ui.pauseTitleText = &label(pausePanel, "Title", "PAUSED", {0, 3.0f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
+  layout.pause.wide = &buildSettingsPanel(pausePanel, kit, ui);
   layout.pause.dim = &pauseDim.transform();
   layout.pause.panel = &pausePanel.transform();
   pauseGroup.setActive(false);
@@ -207,7 +248,7 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
   SceneObject& overDim = box(overGroup, "Dim", kit.unitBox, kit.dim, Vec3(0), Vec3(1));
   SceneObject& panel = node(overGroup, "Panel");
   label(panel, "Title", "GAME OVER", {0, 3.7f, 0}, 1.1f, TextLabel::Anchor::MiddleCenter);
-  box(panel, "Card", kit.unitBox, kit.plate, {0, 0.75f, 0.3f}, {7.4f, 4.3f, 0.02f});
+  box(panel, "Card", kit.unitBox, kit.plate, {0, 0.55f, 0.3f}, {7.4f, 4.7f, 0.02f});
   struct Row {
     const char* caption;
     float y, size;
@@ -220,6 +261,14 @@ ORV_InGameUI& buildGameScreens(Camera& camera) {
     *r.value = &label(panel, r.caption, "0", {3.3f, r.y, 0}, r.size, TextLabel::Anchor::MiddleRight);
   }
   ui.go_ScoreSrcText = &label(panel, "ScoreSource", "", {0, -0.8f, 0}, 0.45f, TextLabel::Anchor::MiddleCenter, kCaption);
+  ui.go_bestText = &label(panel, "Best", "", {3.3f, -1.4f, 0}, 0.45f, TextLabel::Anchor::MiddleRight, kCaption);
+  TextLabel& newBest =
+      label(panel, "NewBest", "NEW BEST", {-3.3f, -1.4f, 0}, 0.55f, TextLabel::Anchor::MiddleLeft, {1.0f, 0.82f, 0.3f, 1});
+  ui.go_newBestMark = &newBest.sceneObject();
+  // In the score source's place once the tally is done.
+  ui.go_goalsText = &label(panel, "GoalsReached", "", {0, -0.8f, 0}, 0.4f, TextLabel::Anchor::MiddleCenter,
+                           {1.0f, 0.82f, 0.3f, 1});
+  newBest.sceneObject().setActive(false);
   KesButton& again = button(panel, kit, "NewGameButton", "NEW GAME", Vec3(0), {4.4f, 1.05f});
   KesButton& menu = button(panel, kit, "MainMenuButton", "MAIN MENU", Vec3(0), {4.4f, 1.05f});
   ui.goNewGameBtn = &again;

@@ -36,6 +36,7 @@ struct HudPieces {
 struct PanelPieces {
   Ref<Transform> dim, panel;  // the dimming plate and the panel that carries the rest
   Ref<Transform> buttons[2];  // the game-over buttons, side by side or stacked
+  Ref<Transform> wide;        // a wider piece in the panel (the pause screen's settings), shrunk to fit
 };
 
 void layoutHud(const HudPieces& hud, const ScreenFrame& frame);

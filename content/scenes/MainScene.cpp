@@ -1,9 +1,11 @@
 // "MainScene": the main screen. The menu fighter flies at random over the endless world, the
 // camera keeping its offset from it; in front of the camera hang the trembling title, the menu
-// panel (play, leaderboards, achievements, credits, sound), the credits panel, the goals board
-// with its carousel, and the help text. Every placement that depends on the window's shape is
+// panel (play, leaderboards, achievements, credits, sound, settings, and the best score), the
+// credits panel, the goals board with its carousel (each goal with its progress), the
+// leaderboard of the ten best runs, the settings panel, and the help text. Every placement that depends on the window's shape is
 // made by layoutMainScreen, run again whenever the shape changes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "ui/ORV_FighterAIForUi.h"
 #include "ui/ORV_HelpText.h"
 #include "ui/ORV_MainScreenUIController.h"
+#include "ui/ORV_PlayerScoreData.h"
+#include "ui/ORV_SettingsPanel.h"
 #include "ui/ORV_TitleAnimation.h"
 
 namespace contrail {
@@ -46,9 +50,11 @@ const ColorRGBA kShadow{0.10f, 0.08f, 0.07f, 0.75f};
 // Everything the layout places.
 struct MainScreenParts {
   Ref<Transform> title, menuPlace, creditsPlace, boardPlace, help;
-  Ref<Transform> play, leaderboards, achievements, credits, sound;
+  Ref<Transform> play, leaderboards, achievements, credits, sound, settings, best;
   Ref<Transform> creditsHeading, creditsPlate, creditsNames, creditsLicences, creditsBack;
   Ref<Transform> boardHeading, carousel, boardBack;
+  Ref<Transform> leaderPlace, leaderHeading, leaderPlate, leaderTable, leaderBack;
+  Ref<Transform> settingsPlace, settingsHeading, settingsRows, settingsBack;
 };
 
 // Places every part of the screen for a view `halfWidth` by `halfHeight` world units at the
@@ -78,6 +84,8 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
     place(p.achievements, {0, 0.1f, 0});
     place(p.credits, {3.25f, 0.1f, 0});
     place(p.sound, {5.35f, 0.1f, 0});
+    place(p.settings, {0, -0.75f, 0});
+    place(p.best, {0, -1.6f, 0});
   } else {
     float s = std::min(1.0f, 2 * halfWidth * 0.82f / 3.4f);
     place(p.play, {0, 1.85f, 0}, s);
@@ -85,6 +93,8 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
     place(p.achievements, {0, 0.1f, 0}, s);
     place(p.credits, {0, -0.65f, 0}, s);
     place(p.sound, {0, -1.5f, 0}, s);
+    place(p.settings, {0, -2.35f, 0}, s);
+    place(p.best, {0, -3.15f, 0}, s);
   }
 
   // The other panels stand under the title and reach no higher than kPanelTop, so that their
@@ -112,6 +122,27 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
   place(p.boardHeading, {0, panelTop - 0.2f, 0}, fit(5, 0.4f, 0.8f));
   place(p.carousel, {0, panelTop - 1.9f, 0}, std::min(1.0f, 2 * halfWidth * 0.96f / 10.8f));
   place(p.boardBack, {0, backY, 0}, backScale);
+
+  // Leaderboard: one table of 11 lines (the head and ten rows), in fixed columns.
+  place(p.leaderPlace, {0, 0, 0});
+  place(p.leaderHeading, {0, panelTop - 0.2f, 0}, fit(11, 0.4f, 0.8f));
+  float t = std::min({1.0f, 2 * halfWidth * 0.92f / (30 * 0.24f + 0.6f),
+                      (panelTop - 0.55f - (backY + 0.6f)) / (0.24f * 12 * 1.15f)});
+  const float tableMiddle = panelTop - 0.55f - 0.24f * 11 * 0.5f * 1.15f * t;
+  if (p.leaderPlate) {
+    p.leaderPlate->setLocalPosition({0, tableMiddle, 0.05f});
+    p.leaderPlate->setLocalScale({std::min(2 * halfWidth * 0.96f, (30 * 0.24f + 0.6f) * t),
+                                  0.24f * 11.6f * 1.15f * t, 1});
+  }
+  place(p.leaderTable, {0, tableMiddle, 0}, t);
+  place(p.leaderBack, {0, backY, 0}, backScale);
+
+  // Settings: rows of a caption and its buttons, centred.
+  place(p.settingsPlace, {0, 0, 0});
+  place(p.settingsHeading, {0, panelTop - 0.2f, 0}, fit(8, 0.4f, 0.8f));
+  float r = std::min({1.0f, 2 * halfWidth * 0.94f / 8.2f, (panelTop - 0.6f - (backY + 0.5f)) / 4.2f});
+  place(p.settingsRows, {0, panelTop - 0.75f, 0}, r);
+  place(p.settingsBack, {0, backY, 0}, backScale);
 }
 
 // Runs the layout at the start and again whenever the window changes shape.
@@ -171,17 +202,38 @@ KesButton& button(Transform& parent, const std::string& name, const std::string&
   return b;
 }
 
-struct Goal {
-  const char* title;
-  const char* text;
-};
-constexpr Goal kGoals[] = {
-    {"FIRST KILL", "Shoot down an\nenemy fighter"},
-    {"RESUPPLIED", "Pick up a cyan\nweapon refill"},
-    {"LONG HAUL", "Fly a distance\nof 1000"},
-    {"ACE", "Ten kills in\none run"},
-    {"HIGH SCORE", "Score 2000:\ndistance + 10 a kill"},
-};
+// A label whose text changes while the screen is up: it carries the label's own shadow rather
+// than a copy of the text.
+TextLabel& liveLabel(Transform& parent, const std::string& name, const std::string& text, float height,
+                     TextLabel::Anchor anchor = TextLabel::Anchor::MiddleCenter) {
+  SceneObject& o = node(parent, name);
+  auto& label = o.addComponent<TextLabel>();
+  label.text = text;
+  label.characterSize = height;
+  label.anchor = anchor;
+  label.shadowColor = kShadow;
+  return label;
+}
+
+// The leaderboard's columns (rank, score, distance, kills, date): a head line and ten rows each,
+// "-" in the rows no run has filled yet. Row `only` alone (the rest blank lines) when it is 0 or
+// more, for the copy that marks the latest run; row `skip` left blank.
+std::array<std::string, 5> leaderboardColumns(const ORV_PlayerScoreData& record, int only, int skip) {
+  std::array<std::string, 5> c{"#", "SCORE", "DISTANCE", "KILLS", "DATE"};
+  if (only >= 0) c = {};
+  for (int i = 0; i < ORV_PlayerScoreData::kBoardSize; ++i) {
+    const bool filled = i < static_cast<int>(record.board().size());
+    const RunRecord r = filled ? record.board()[static_cast<size_t>(i)] : RunRecord{};
+    const bool blank = (only >= 0 && i != only) || i == skip;
+    const std::string cells[] = {std::to_string(i + 1), filled ? std::to_string(r.score) : "-",
+                                 filled ? std::to_string(r.distance) : "-", filled ? std::to_string(r.kills) : "-",
+                                 filled ? ORV_PlayerScoreData::formatDate(r.date) : "-"};
+    for (size_t k = 0; k < c.size(); ++k) c[k] += "\n" + (blank ? std::string() : cells[k]);
+  }
+  return c;
+}
+// Right edges of the columns, in line heights of the table.
+constexpr float kColumnRight[] = {-12.5f, -6.5f, 1.5f, 6.5f, 14.5f};
 
 }  // namespace
 
@@ -230,6 +282,10 @@ void buildMainScene() {
   parts.achievements = &achievements.transform();
   parts.credits = &creditsBtn.transform();
   parts.sound = &sound.transform();
+  KesButton& settingsBtn = button(menu, "SettingsButton", "SETTINGS", {3.0f, 0.7f, 0.2f});
+  parts.settings = &settingsBtn.transform();
+  const int best = ORV_PlayerScoreData::getCurrent().bestScore();
+  parts.best = &shadowedLabel(menu, "BestScore", best > 0 ? "BEST " + std::to_string(best) : "", 0.36f).transform();
 
   // Credits panel, from the table the build's packages come from.
   SceneObject& creditsPlace = node(screen, "CreditsPlace");
@@ -267,16 +323,22 @@ void buildMainScene() {
   parts.boardHeading = &shadowedLabel(board, "BoardHeading", "GOALS", 0.4f).transform();
   SceneObject& carouselObject = node(board, "GoalsCarousel");
   auto& carousel = carouselObject.addComponent<CircularScrollList>();
-  constexpr int kCards = static_cast<int>(std::size(kGoals));
+  const std::vector<Achievement> goals = ORV_PlayerScoreData::getCurrent().achievements();
+  const int kCards = static_cast<int>(goals.size());
   for (int i = 0; i < kCards; ++i) {
     int away = std::abs(i - kCards / 2);
     KesButton& card = button(carouselObject.transform(), std::string("Goal") + std::to_string(i), "", {2.4f, 1.6f, 0.2f});
     // The places: a row, the outer cards a little behind, so the current one stands in front.
     card.transform().setLocalPosition({static_cast<float>(i - kCards / 2) * 2.1f, 0, 0.35f * static_cast<float>(away)});
-    TextLabel& name = shadowedLabel(card.transform(), "Title", kGoals[i].title, 0.3f);
-    name.transform().setLocalPosition({0, 0.4f, -0.13f});
-    TextLabel& text = shadowedLabel(card.transform(), "Text", kGoals[i].text, 0.2f);
-    text.transform().setLocalPosition({0, -0.25f, -0.13f});
+    const Achievement& goal = goals[static_cast<size_t>(i)];
+    TextLabel& name = shadowedLabel(card.transform(), "Title", goal.title, 0.3f);
+    name.transform().setLocalPosition({0, 0.5f, -0.13f});
+    TextLabel& text = shadowedLabel(card.transform(), "Text", goal.text, 0.2f);
+    text.transform().setLocalPosition({0, -0.05f, -0.13f});
+    std::string progress = goal.done() ? "DONE" : std::to_string(goal.progress) + " / " + std::to_string(goal.target);
+    TextLabel& mark = shadowedLabel(card.transform(), "Progress", progress, 0.22f);
+    mark.transform().setLocalPosition({0, -0.55f, -0.13f});
+    if (goal.done()) mark.color = {1.0f, 0.82f, 0.3f, 1};
     Ref<CircularScrollList> list(&carousel);
     card.onClicked = [list, i] {
       if (list) list->ScrollElementsClicked(i);
@@ -287,6 +349,85 @@ void buildMainScene() {
   parts.boardPlace = &boardPlace.transform();
   parts.carousel = &carouselObject.transform();
   parts.boardBack = &boardBack.transform();
+
+  // Leaderboard: the ten best runs of this player on this machine.
+  SceneObject& leaderPlace = node(screen, "LeaderPlace");
+  SceneObject& leaderGroup = node(leaderPlace.transform(), "LeaderGroup");
+  Transform& leader = leaderGroup.transform();
+  parts.leaderHeading = &shadowedLabel(leader, "LeaderHeading", "LEADERBOARD", 0.4f).transform();
+  SceneObject& leaderPlate = node(leader, "LeaderPlate");
+  auto& leaderPlateRenderer = leaderPlate.addComponent<MeshRenderer>();
+  leaderPlateRenderer.mesh = plateRenderer.mesh;
+  leaderPlateRenderer.setSharedMaterial(plateMaterial);
+  parts.leaderPlate = &leaderPlate.transform();
+  SceneObject& table = node(leader, "LeaderTable");
+  // The run just played, when it ranks, stands out in gold.
+  const ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
+  const int latest = record.latestRank();
+  const auto columns = leaderboardColumns(record, -1, latest);
+  const auto latestColumns = leaderboardColumns(record, latest, -1);
+  for (size_t k = 0; k < columns.size(); ++k) {
+    TextLabel& column =
+        liveLabel(table.transform(), "Column" + std::to_string(k), columns[k], 0.24f, TextLabel::Anchor::MiddleRight);
+    column.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
+    if (k == 0) column.color = {1.0f, 0.93f, 0.80f, 1};
+    if (latest < 0) continue;
+    TextLabel& mark = liveLabel(table.transform(), "Latest" + std::to_string(k), latestColumns[k], 0.24f,
+                                TextLabel::Anchor::MiddleRight);
+    mark.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
+    mark.color = {1.0f, 0.82f, 0.3f, 1};
+  }
+  parts.leaderTable = &table.transform();
+  KesButton& leaderBack = button(leader, "LeaderBackButton", "BACK", {3.0f, 0.7f, 0.2f});
+  parts.leaderPlace = &leaderPlace.transform();
+  parts.leaderBack = &leaderBack.transform();
+
+  // Settings: sound, tilt sensitivity, calibration, control scheme.
+  SceneObject& settingsPlace = node(screen, "SettingsPlace");
+  SceneObject& settingsGroup = node(settingsPlace.transform(), "SettingsGroup");
+  Transform& settingsPanel = settingsGroup.transform();
+  parts.settingsHeading = &shadowedLabel(settingsPanel, "SettingsHeading", "SETTINGS", 0.4f).transform();
+  SceneObject& rows = node(settingsPanel, "SettingsRows");
+  Transform& rowsT = rows.transform();
+  auto& panel = rows.addComponent<ORV_SettingsPanel>();
+  SceneObject& rowsPlate = node(rowsT, "SettingsPlate");
+  rowsPlate.transform().setLocalPosition({-0.2f, -1.82f, 0.05f});
+  rowsPlate.transform().setLocalScale({8.6f, 4.1f, 1});
+  auto& rowsPlateRenderer = rowsPlate.addComponent<MeshRenderer>();
+  rowsPlateRenderer.mesh = plateRenderer.mesh;
+  rowsPlateRenderer.setSharedMaterial(plateMaterial);
+  auto row = [&](const std::string& caption, float y) {
+    TextLabel& l = shadowedLabel(rowsT, caption + "Caption", caption, 0.3f, TextLabel::Anchor::MiddleLeft);
+    l.transform().setLocalPosition({-4.0f, y, 0});
+  };
+  row("SOUND", -0.4f);
+  KesButton& settingsSound = screen::makeSoundSwitch("SettingsSoundButton", Vec3(0), 0.7f, kPlate, kPressed);
+  settingsSound.transform().setParent(&rowsT, false);
+  settingsSound.transform().setLocalPosition({2.5f, -0.4f, 0});
+  row("SENSITIVITY", -1.35f);
+  KesButton& down = button(rowsT, "SensitivityDownButton", "-", {0.8f, 0.7f, 0.2f});
+  down.transform().setLocalPosition({0.4f, -1.35f, 0});
+  panel.sensitivityText = &liveLabel(rowsT, "SensitivityText", "", 0.36f);
+  panel.sensitivityText->transform().setLocalPosition({1.45f, -1.35f, 0});
+  KesButton& up = button(rowsT, "SensitivityUpButton", "+", {0.8f, 0.7f, 0.2f});
+  up.transform().setLocalPosition({2.5f, -1.35f, 0});
+  row("LEVEL", -2.3f);
+  KesButton& calibrate = button(rowsT, "CalibrateButton", "CALIBRATE", {2.6f, 0.7f, 0.2f});
+  calibrate.transform().setLocalPosition({0.4f, -2.3f, 0});
+  panel.calibrationText = &liveLabel(rowsT, "CalibrationText", "", 0.3f, TextLabel::Anchor::MiddleRight);
+  panel.calibrationText->transform().setLocalPosition({3.6f, -2.3f, 0});
+  row("CONTROLS", -3.25f);
+  KesButton& scheme = button(rowsT, "SchemeButton", "", {4.0f, 0.7f, 0.2f});
+  scheme.transform().setLocalPosition({1.25f, -3.25f, 0});
+  panel.schemeText = scheme.sceneObject().transform().find("Caption")->sceneObject().getComponent<TextLabel>();
+  panel.sensitivityDownBtn = &down;
+  panel.sensitivityUpBtn = &up;
+  panel.calibrateBtn = &calibrate;
+  panel.schemeBtn = &scheme;
+  KesButton& settingsBack = button(settingsPanel, "SettingsBackButton", "BACK", {3.0f, 0.7f, 0.2f});
+  parts.settingsPlace = &settingsPlace.transform();
+  parts.settingsRows = &rowsT;
+  parts.settingsBack = &settingsBack.transform();
 
   // The whole screen is drawn over the world, so scenery flying past never covers it.
   ScreenLayer::add(screenRoot);
@@ -310,6 +451,11 @@ void buildMainScene() {
   controller.creditsBtn = &creditsBtn;
   controller.creditsBack = &creditsBack;
   controller.boardBack = &boardBack;
+  controller.leaderGroup = &leader;
+  controller.leaderBack = &leaderBack;
+  controller.settingsGroup = &settingsPanel;
+  controller.settingsBtn = &settingsBtn;
+  controller.settingsBack = &settingsBack;
 }
 
 }  // namespace contrail

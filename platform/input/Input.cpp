@@ -5,6 +5,7 @@ namespace contrail {
 void InputSystem::frameStart() {
   before_ = now_;
   now_.pointerPressed = now_.pointerReleased = false;
+  now_.interrupted = false;
   if (backend_) backend_->poll(now_);
   // Backends that only report the held state get their presses from its changes.
   if (now_.pointerHeld && !before_.pointerHeld) now_.pointerPressed = true;
@@ -27,6 +28,8 @@ Vec2 pointerPosition() { return now().pointerPosition; }
 const std::vector<Touch>& touches() { return now().touches; }
 Vec3 acceleration() { return now().acceleration; }
 Vec2 stick() { return now().stick; }
+bool tiltFromSensor() { return now().tiltFromSensor; }
+bool interrupted() { return now().interrupted; }
 int screenWidth() { return now().screenWidth; }
 int screenHeight() { return now().screenHeight; }
 }  // namespace Input

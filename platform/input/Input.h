@@ -4,7 +4,8 @@
 // button or the first touch; its position is in pixels from the bottom-left of the screen.
 // Acceleration is the device's, in units of gravity, in screen axes (x to the screen's right,
 // y to its top, z toward the viewer); (0, 0, -1) lying flat face up; on a desktop with no sensor the SDL
-// backend makes it from the arrows, A/D and a gamepad stick (InputMapping::tiltStandIn).
+// backend makes it from the arrows, A/D and a gamepad stick (InputMapping::tiltStandIn), and
+// where there is a sensor too, the device used last steers (InputMapping::SteeringChoice).
 // A backend fills an InputState each frame: SDL in the game, a ScriptedInput in tests.
 #pragma once
 
@@ -39,6 +40,11 @@ struct InputState {
   Vec3 acceleration{0};
   /// Gamepad left stick (x right, y up), -1..1; zero with no gamepad.
   Vec2 stick{0};
+  /// `acceleration` is a real sensor's reading this frame (not the keys' or a stick's stand-in).
+  bool tiltFromSensor = false;
+  /// Since the last poll the window lost focus, was minimised, or the app went to the
+  /// background: the game should pause itself. Set for one frame.
+  bool interrupted = false;
   int screenWidth = 1280;
   int screenHeight = 720;
 };
@@ -91,6 +97,10 @@ Vec2 pointerPosition();
 const std::vector<Touch>& touches();
 Vec3 acceleration();
 Vec2 stick();
+/// Whether acceleration() is a sensor's reading (so a calibration applies to it).
+bool tiltFromSensor();
+/// The window lost focus, was minimised or the app went to the background since the last frame.
+bool interrupted();
 int screenWidth();
 int screenHeight();
 }  // namespace Input

@@ -72,4 +72,47 @@ Vec3 tiltStandIn(const InputState& state) {
   return {x, 0, -std::sqrt(1 - x * x)};
 }
 
+namespace {
+bool steeringKeysHeld(const InputState& s) {
+  auto held = [&](Key k) { return s.keys[static_cast<size_t>(k)]; };
+  return held(Key::Left) || held(Key::Right) || held(Key::A) || held(Key::D);
+}
+bool stickHeld(const InputState& s) { return s.stick.x != 0 || s.stick.y != 0; }
+}  // namespace
+
+SteeringDevice SteeringChoice::update(const InputState& state, const Vec3* sensor) {
+  const bool keys = steeringKeysHeld(state), pad = stickHeld(state);
+  if (keys && !keysBefore_) current_ = SteeringDevice::Keys;
+  if (pad && !padBefore_) current_ = SteeringDevice::Pad;
+  // The device that took over was let go while the other is still held: the held one steers.
+  if (current_ == SteeringDevice::Keys && !keys && pad) current_ = SteeringDevice::Pad;
+  if (current_ == SteeringDevice::Pad && !pad && keys) current_ = SteeringDevice::Keys;
+  keysBefore_ = keys;
+  padBefore_ = pad;
+  if (sensor) {
+    if (keys || pad || current_ == SteeringDevice::Sensor) {
+      sensorRest_ = sensor->x;
+    } else if (current_ == SteeringDevice::None || std::abs(sensor->x - sensorRest_) > kSensorTakeOver) {
+      current_ = SteeringDevice::Sensor;
+      sensorRest_ = sensor->x;
+    }
+  }
+  return current_;
+}
+
+Vec3 SteeringChoice::acceleration(const InputState& state, const Vec3* sensor) const {
+  InputState only = state;
+  switch (current_) {
+    case SteeringDevice::Sensor:
+      if (sensor) return *sensor;
+      break;
+    case SteeringDevice::Keys: only.stick = Vec2(0); break;
+    case SteeringDevice::Pad:
+      for (Key k : {Key::Left, Key::Right, Key::A, Key::D}) only.keys[static_cast<size_t>(k)] = false;
+      break;
+    case SteeringDevice::None: break;
+  }
+  return tiltStandIn(only);
+}
+
 }  // namespace contrail::InputMapping

@@ -38,6 +38,34 @@ Vec3 accelerationFromSensor(Vec3 metersPerSecondSquared, DisplayRotation rotatio
 Vec3 tiltStandIn(const InputState& state);
 inline constexpr float kStandInTilt = 0.25f;
 
+/// The devices that can steer by tilting.
+enum class SteeringDevice { None, Keys, Pad, Sensor };
+
+/// The rule that the device used last steers, so a resting phone's tilt never fights a pad or
+/// the keys, and a stick left off-centre never fights the keys. Keys (arrows, A/D, a d-pad) and
+/// the stick take over when they start to be held; the sensor takes over once the device has
+/// been tilted by more than kSensorTakeOver since another device last steered (or at once when
+/// nothing has steered yet). The device keeps steering after it is let go, level, until another
+/// is used.
+class SteeringChoice {
+ public:
+  /// Units of gravity along the screen's x that wake the sensor up again.
+  static constexpr float kSensorTakeOver = 0.12f;
+
+  /// Feeds one poll: the keys and stick of `state`, and the sensor's reading when there is one.
+  /// Returns the device that steers from now on.
+  SteeringDevice update(const InputState& state, const Vec3* sensor);
+  SteeringDevice current() const { return current_; }
+  /// The acceleration to report for `state`: the sensor's reading, or the stand-in tilt of the
+  /// keys or of the stick alone, whichever device steers.
+  Vec3 acceleration(const InputState& state, const Vec3* sensor) const;
+
+ private:
+  SteeringDevice current_ = SteeringDevice::None;
+  bool keysBefore_ = false, padBefore_ = false;
+  float sensorRest_ = 0;  // the sensor's x when another device last steered
+};
+
 /// Standard gravity, metres per second squared.
 inline constexpr float kStandardGravity = 9.80665f;
 

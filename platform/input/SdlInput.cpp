@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -20,6 +21,8 @@ struct SdlInput::Impl {
   Window& window;
   std::vector<SDL_GameController*> controllers;
   SDL_Sensor* accelerometer = nullptr;
+  SDL_JoystickID activePad = -1;  // the controller used last: its stick steers
+  InputMapping::SteeringChoice steering;
   std::array<bool, static_cast<size_t>(Key::Count)> keyboard{};
   std::array<bool, static_cast<size_t>(Key::Count)> pressedThisPoll{};  // down events seen
   bool mouseHeld = false;
@@ -52,6 +55,7 @@ struct SdlInput::Impl {
         return;
       }
     controllers.push_back(c);
+    activePad = id;  // a pad plugged in mid-run is ready to steer at once
     const char* name = SDL_GameControllerName(c);
     Log::info(std::string("Input: game controller \"") + (name ? name : "?") + "\" connected.");
   }
@@ -115,6 +119,7 @@ void SdlInput::poll(InputState& state) {
   for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
   d.pressedThisPoll.fill(false);
   d.primaryLifted = false;
+  state.interrupted = false;
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -124,10 +129,18 @@ void SdlInput::poll(InputState& state) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.requestClose();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
           w.refreshSize();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           d.keyboard.fill(false);  // releases are not seen while away
           d.mouseHeld = false;
+          state.interrupted = true;
         }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        d.keyboard.fill(false);
+        d.mouseHeld = false;
+        state.interrupted = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -180,6 +193,10 @@ void SdlInput::poll(InputState& state) {
           }
         }
         break;
+      case SDL_CONTROLLERBUTTONDOWN: d.activePad = e.cbutton.which; break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(static_cast<int>(e.caxis.value)) > 8000) d.activePad = e.caxis.which;
+        break;
       case SDL_CONTROLLERDEVICEADDED: d.openController(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: d.closeController(e.cdevice.which); break;
       default: break;
@@ -192,10 +209,13 @@ void SdlInput::poll(InputState& state) {
   // A key pressed and released within this poll is down in this frame and up in the next.
   for (size_t k = 0; k < state.keys.size(); ++k) state.keys[k] = d.keyboard[k] || d.pressedThisPoll[k];
   state.stick = Vec2(0);
-  if (!d.controllers.empty()) {
-    SDL_GameController* c = d.controllers.front();
-    state.stick = InputMapping::stickFromAxes(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
-                                              SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+  // The stick of the pad used last steers; the buttons of every pad count: the d-pad as the
+  // arrows, the south face button as Space (shoot), Start as P (pause).
+  for (SDL_GameController* c : d.controllers) {
+    bool active = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == d.activePad;
+    if (active || (state.stick == Vec2(0) && c == d.controllers.front()))
+      state.stick = InputMapping::stickFromAxes(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                                                SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
     auto orKey = [&](Key k, SDL_GameControllerButton b) {
       if (SDL_GameControllerGetButton(c, b)) state.keys[static_cast<size_t>(k)] = true;
     };
@@ -203,6 +223,8 @@ void SdlInput::poll(InputState& state) {
     orKey(Key::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     orKey(Key::Up, SDL_CONTROLLER_BUTTON_DPAD_UP);
     orKey(Key::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    orKey(Key::Space, SDL_CONTROLLER_BUTTON_A);
+    orKey(Key::P, SDL_CONTROLLER_BUTTON_START);
   }
 
   state.touches.clear();
@@ -221,14 +243,20 @@ void SdlInput::poll(InputState& state) {
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }
 
-  // Without a sensor, the arrows, A/D and the stick tilt the screen instead.
-  state.acceleration = InputMapping::tiltStandIn(state);
+  // The arrows, A/D and the stick tilt the screen as the sensor does; the one used last steers.
+  Vec3 sensor(0);
+  bool haveSensor = false;
   if (d.accelerometer) {
     float data[3] = {};
-    if (SDL_SensorGetData(d.accelerometer, data, 3) == 0)
-      state.acceleration = InputMapping::accelerationFromSensor(
-          {data[0], data[1], data[2]}, rotationOf(SDL_GetDisplayOrientation(0)));
+    if (SDL_SensorGetData(d.accelerometer, data, 3) == 0) {
+      sensor = InputMapping::accelerationFromSensor({data[0], data[1], data[2]},
+                                                    rotationOf(SDL_GetDisplayOrientation(0)));
+      haveSensor = true;
+    }
   }
+  d.steering.update(state, haveSensor ? &sensor : nullptr);
+  state.acceleration = d.steering.acceleration(state, haveSensor ? &sensor : nullptr);
+  state.tiltFromSensor = d.steering.current() == InputMapping::SteeringDevice::Sensor && haveSensor;
 }
 
 }  // namespace contrail

@@ -1,6 +1,8 @@
 // What devices report, turned into the engine's input: keys, pointer pixels, sticks, tilt.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineTest.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapping.h"
@@ -131,6 +133,58 @@ TEST(InputMapping, ArrowsADAndTheStickLeanTheScreenLikeATiltAndLevelWhenLetGo) {
   }
   // The game's tilt source at its default sensitivity of 5 reads a key as full steering.
   EXPECT_GE(kStandInTilt * 5, 1.0f);
+}
+
+// The device used last steers. Each step is one poll: what is held, where the sensor reads, and
+// which device steers afterwards with the x of the acceleration reported.
+TEST(SteeringChoice, TheDeviceUsedLastSteersAndARestingPhoneNeverFightsThePadOrTheKeys) {
+  struct Step {
+    const char* what;
+    bool right;        // Right arrow held
+    float stickX;      // the pad's stick
+    float sensorX;     // the sensor's x, units of gravity
+    SteeringDevice steers;
+    float x;           // acceleration x reported
+  };
+  const float k = kStandInTilt;
+  const Step steps[] = {
+      {"the phone steers from the start", false, 0, 0.05f, SteeringDevice::Sensor, 0.05f},
+      {"tilting it steers", false, 0, 0.20f, SteeringDevice::Sensor, 0.20f},
+      {"a key takes over from the tilted phone", true, 0, 0.20f, SteeringDevice::Keys, k},
+      {"let go, the keys still steer: level", false, 0, 0.22f, SteeringDevice::Keys, 0},
+      {"the phone's small sway does not take over", false, 0, 0.12f, SteeringDevice::Keys, 0},
+      {"the pad's stick takes over", false, -1, 0.12f, SteeringDevice::Pad, -k},
+      {"a key pressed while the stick is held takes over", true, -1, 0.12f, SteeringDevice::Keys, k},
+      {"the key let go while the stick is still held: the stick", false, -1, 0.12f, SteeringDevice::Pad, -k},
+      {"stick let go: level, the pad still steers", false, 0, 0.12f, SteeringDevice::Pad, 0},
+      {"tilting the phone well away takes over", false, 0, 0.30f, SteeringDevice::Sensor, 0.30f},
+      {"and it steers back through level", false, 0, -0.1f, SteeringDevice::Sensor, -0.1f},
+  };
+  SteeringChoice choice;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    InputState state;
+    state.keys[static_cast<size_t>(Key::Right)] = s.right;
+    state.stick = {s.stickX, 0};
+    Vec3 sensor(s.sensorX, 0, -std::sqrt(1 - s.sensorX * s.sensorX));
+    EXPECT_EQ(choice.update(state, &sensor), s.steers);
+    EXPECT_NEAR(choice.acceleration(state, &sensor).x, s.x, 1e-6f);
+  }
+}
+
+TEST(SteeringChoice, WithoutASensorTheKeysAndTheStickTakeTurns) {
+  SteeringChoice choice;
+  InputState state;
+  EXPECT_EQ(choice.update(state, nullptr), SteeringDevice::None);
+  EXPECT_NEAR(choice.acceleration(state, nullptr).x, 0, 1e-6f);
+  state.stick = {0.5f, 0};
+  EXPECT_EQ(choice.update(state, nullptr), SteeringDevice::Pad);
+  EXPECT_NEAR(choice.acceleration(state, nullptr).x, 0.5f * kStandInTilt, 1e-6f);
+  state.keys[static_cast<size_t>(Key::A)] = true;  // A leans left against the stick's right
+  EXPECT_EQ(choice.update(state, nullptr), SteeringDevice::Keys);
+  EXPECT_NEAR(choice.acceleration(state, nullptr).x, -kStandInTilt, 1e-6f) << "the keys alone, not their sum";
+  state.keys[static_cast<size_t>(Key::A)] = false;
+  EXPECT_EQ(choice.update(state, nullptr), SteeringDevice::Pad);
 }
 
 }  // namespace contrail::testing

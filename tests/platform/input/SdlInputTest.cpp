@@ -343,5 +343,115 @@ TEST_F(SdlInputTest, AGamepadsStickSteersAndItsDpadIsTheArrowKeys) {
   EXPECT_FALSE(state.keys[static_cast<size_t>(Key::Left)]);
 }
 
+// Every way the game can be put aside reads as an interruption in the poll that sees it, and in
+// that poll only.
+TEST_F(SdlInputTest, LosingFocusMinimisingAndGoingToTheBackgroundInterruptForOnePoll) {
+  poll();
+  EXPECT_FALSE(state.interrupted);
+  struct Case {
+    const char* what;
+    Uint32 type;
+    Uint8 windowEvent;
+  } cases[] = {{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+               {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+               {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
+               {"app will go to the background", SDL_APP_WILLENTERBACKGROUND, 0},
+               {"app went to the background", SDL_APP_DIDENTERBACKGROUND, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(SDL_SCANCODE_A, true);
+    poll();
+    ASSERT_TRUE(state.keys[static_cast<size_t>(Key::A)]);
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    push(e);
+    poll();
+    EXPECT_TRUE(state.interrupted);
+    EXPECT_FALSE(state.keys[static_cast<size_t>(Key::A)]) << "a key held when the game was left is let go";
+    poll();
+    EXPECT_FALSE(state.interrupted) << "only the poll that saw it";
+  }
+  for (Uint8 harmless : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN,
+                         SDL_WINDOWEVENT_MOVED}) {
+    windowEvent(harmless);
+    poll();
+    EXPECT_FALSE(state.interrupted) << int(harmless);
+  }
+}
+
+// Two pads, the second plugged in while the game runs: the stick of the pad used last steers,
+// every pad's face button shoots (Space) and Start pauses (P), and unplugging either leaves the
+// other working.
+TEST_F(SdlInputTest, APadPluggedInMidRunSteersOnceUsedAndEveryPadsButtonsCount) {
+  auto attach = [](SDL_Joystick** joystick) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    *joystick = index < 0 ? nullptr : SDL_JoystickOpen(index);
+    return index;
+  };
+  SDL_Joystick* first = nullptr;
+  int firstIndex = attach(&first);
+  if (firstIndex < 0 || !first) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+  poll();
+  if (input->controllerCount() == 0) {
+    SDL_JoystickClose(first);
+    SDL_JoystickDetachVirtual(firstIndex);
+    GTEST_SKIP() << "SDL gives the virtual joystick no controller mapping";
+  }
+  const SDL_JoystickID firstId = SDL_JoystickInstanceID(first);
+  auto setAxis = [](SDL_Joystick* j, int value) {
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(value));
+    SDL_JoystickUpdate();
+  };
+  auto button = [](SDL_Joystick* j, SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(j, b, down ? SDL_PRESSED : SDL_RELEASED);
+    SDL_JoystickUpdate();
+  };
+  setAxis(first, -32768);
+  poll();
+  EXPECT_NEAR(state.stick.x, -1.0f, 1e-3f) << "the first pad steers";
+
+  // The second pad arrives in the middle of the run; the first one's stick stays pushed.
+  SDL_Joystick* second = nullptr;
+  int secondIndex = attach(&second);
+  ASSERT_GE(secondIndex, 0) << SDL_GetError();
+  ASSERT_NE(second, nullptr);
+  poll();
+  ASSERT_EQ(input->controllerCount(), 2) << "hot-plugged";
+  setAxis(second, 32767);
+  poll();
+  EXPECT_NEAR(state.stick.x, 1.0f, 1e-3f) << "the pad used last steers";
+  button(first, SDL_CONTROLLER_BUTTON_A, true);
+  poll();
+  EXPECT_TRUE(state.keys[static_cast<size_t>(Key::Space)]) << "the first pad's face button shoots";
+  EXPECT_NEAR(state.stick.x, -1.0f, 1e-3f) << "pressing a button makes the first pad the one used last";
+  button(first, SDL_CONTROLLER_BUTTON_A, false);
+  button(second, SDL_CONTROLLER_BUTTON_START, true);
+  poll();
+  EXPECT_FALSE(state.keys[static_cast<size_t>(Key::Space)]);
+  EXPECT_TRUE(state.keys[static_cast<size_t>(Key::P)]) << "Start pauses";
+  EXPECT_NEAR(state.stick.x, 1.0f, 1e-3f);
+  button(second, SDL_CONTROLLER_BUTTON_START, false);
+
+  // Unplugging the pad that steers hands the stick back to the one left.
+  SDL_JoystickClose(second);
+  SDL_JoystickDetachVirtual(secondIndex);
+  poll();
+  EXPECT_EQ(input->controllerCount(), 1);
+  EXPECT_NEAR(state.stick.x, -1.0f, 1e-3f) << "the pad left steers";
+  EXPECT_FALSE(state.keys[static_cast<size_t>(Key::P)]);
+
+  setAxis(first, 0);
+  SDL_JoystickClose(first);
+  int index = -1;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == firstId) index = i;
+  SDL_JoystickDetachVirtual(index);
+  poll();
+  EXPECT_EQ(input->controllerCount(), 0);
+  EXPECT_EQ(state.stick, Vec2(0));
+}
+
 }  // namespace
 }  // namespace contrail::testing
