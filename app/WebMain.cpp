@@ -33,6 +33,7 @@
 #include "platform/render/Window.h"
 #include "platform/settings/SettingsStore.h"
 #include "ui/ORV_InGameUI.h"
+#include "ui/ORV_SoundOnOff.h"
 
 namespace contrail::app {
 namespace {
@@ -159,22 +160,34 @@ int run() {
 
 extern "C" {
 
-/// What the page and its test can see of the run: scene, frames, frame rate, canvas size, pause.
+/// What the page and its test can see of the run: scene, frames, frame rate, canvas size, pause,
+/// audio, the sound switch, the tilt, the sky colour and where the player is.
 EMSCRIPTEN_KEEPALIVE const char* contrail_web_status() {
   using namespace contrail;
   static std::string json;
   app::Page* p = app::g_page;
   if (!p || !p->window) return "{}";
-  char buf[512];
+  const InputState& in = p->engine.module<InputSystem>().now();
+  Camera* camera = Camera::main();
+  ColorRGBA sky = camera ? camera->backgroundColor : ColorRGBA();
+  SceneObject* player = p->engine.find("Player");
+  char where[64] = "null";
+  if (player) {
+    Vec3 at = player->transform().position();
+    std::snprintf(where, sizeof where, "[%.2f,%.2f,%.2f]", at.x, at.y, at.z);
+  }
+  char buf[640];
   std::snprintf(buf, sizeof buf,
                 "{\"scene\":\"%s\",\"frames\":%lld,\"time\":%.3f,\"fps\":%.1f,\"width\":%d,\"height\":%d,"
-                "\"paused\":%s,\"gameOver\":%s,\"audio\":%s,\"acceleration\":[%.3f,%.3f,%.3f]}",
+                "\"paused\":%s,\"gameOver\":%s,\"audio\":%s,\"acceleration\":[%.3f,%.3f,%.3f],"
+                "\"soundOn\":%s,\"sky\":[%d,%d,%d],\"player\":%s}",
                 p->engine.currentSceneName().c_str(), static_cast<long long>(p->engine.frameCount()),
                 p->engine.time(), p->fps, p->window->width(), p->window->height(),
                 ORV_InGameUI::isPaused ? "true" : "false", ORV_InGameUI::isGameOver ? "true" : "false",
-                p->audio ? "true" : "false", p->engine.module<InputSystem>().now().acceleration.x,
-                p->engine.module<InputSystem>().now().acceleration.y,
-                p->engine.module<InputSystem>().now().acceleration.z);
+                p->audio ? "true" : "false", in.acceleration.x, in.acceleration.y, in.acceleration.z,
+                ORV_SoundOnOff::isSoundOn ? "true" : "false",
+                static_cast<int>(sky.r * 255 + 0.5f), static_cast<int>(sky.g * 255 + 0.5f),
+                static_cast<int>(sky.b * 255 + 0.5f), where);
   json = buf;
   return json.c_str();
 }
