@@ -88,6 +88,16 @@ void syncSettings(Page& p, bool now) {
   });
 }
 
+// Says on the page, and as an error on the console, why the game cannot start.
+int cannotStart(const std::string& why) {
+  Log::error("contrail: " + why);
+  EM_ASM({
+    var line = document.getElementById('status');
+    if (line) line.textContent = 'Contrail cannot start: ' + UTF8ToString($0);
+  }, why.c_str());
+  return 1;
+}
+
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
   Page& p = *static_cast<Page*>(user);
   p.hidden = e->hidden;
@@ -136,16 +146,10 @@ int run() {
 
   std::string why;
   p->window = Window::open({}, &why);
-  if (!p->window) {
-    Log::error("contrail: cannot draw the game: " + why + ".");
-    return 1;
-  }
+  if (!p->window) return cannotStart(why + ".");
   p->input = std::make_unique<WebInput>(*p->window);
   p->engine.module<InputSystem>().setBackend(p->input.get());
-  if (!p->render.attach(*p->window)) {
-    Log::error("contrail: the page's WebGL 2 context cannot draw the game.");
-    return 1;
-  }
+  if (!p->render.attach(*p->window)) return cannotStart("the page's WebGL 2 context cannot draw the game.");
   p->engine.addModule(p->render);
   emscripten_set_visibilitychange_callback(p, EM_TRUE, &onVisibility);
   p->engine.loadSceneNow(0);

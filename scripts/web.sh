@@ -70,11 +70,11 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 # Debian's emscripten runs offline with its node modules on the path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-if [ ! -f "$out/cmake/build.ninja" ]; then
-  emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCONTRAIL_BULLET_SOURCE="$root/$bullet_src" -DCONTRAIL_WEB_HEADERS="$root/$deps/include" \
-    -DCONTRAIL_WEB_FONT="$font" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/$out" >/dev/null
-fi
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONTRAIL_WERROR=$werror \
+  -DCONTRAIL_BULLET_SOURCE="$root/$bullet_src" -DCONTRAIL_WEB_HEADERS="$root/$deps/include" \
+  -DCONTRAIL_WEB_FONT="$font" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/$out" >/dev/null
 cmake --build "$out/cmake"
 echo "web: built $out/index.html ($(du -ch "$out"/index.{js,wasm,data} | tail -1 | cut -f1) with its script, wasm and data)"
 

@@ -135,6 +135,14 @@ async function main() {
   s = await status(page);
   check(s.width === phone.width * phone.scale && s.height === phone.height * phone.scale,
         `the canvas fills the page at the device pixel ratio (${s.width}x${s.height})`);
+  // Turned to landscape, the drawing buffer follows; back in portrait for the rest.
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  await page.waitForTimeout(300);
+  s = await status(page);
+  check(s.width === phone.height * phone.scale && s.height === phone.width * phone.scale,
+        `turned to landscape, the canvas follows (${s.width}x${s.height})`);
+  await page.setViewportSize({ width: phone.width, height: phone.height });
+  await page.waitForTimeout(300);
   let png = await screenshot(page, 'main-screen.png');
   const play = await pointOf(page, 'PlayButton');
   if (!check(play && play[0] > 0 && play[0] < phone.width && play[1] > 0 && play[1] < phone.height,
@@ -232,9 +240,35 @@ async function main() {
       check(title.n > 50, `the game-over tally is drawn (${title.n} white pixels by the score)`);
     }
   }
+  await noWebGl(browser, url);
   console.log(`web: ${flightFps.toFixed(1)} frames per second in flight in headless Chromium ` +
               `(${phone.width}x${phone.height} CSS pixels at ratio ${phone.scale}, SwiftShader)`);
   return finish(browser, server, errors);
+}
+
+// A browser without WebGL 2: the page says why the game cannot start, in one error line.
+async function noWebGl(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 400, height: 300 } });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  let text = '';
+  for (let i = 0; i < 100 && !/cannot start/.test(text); ++i) {
+    await page.waitForTimeout(100);
+    text = await page.evaluate(() => (document.getElementById('status') || {}).textContent || '');
+  }
+  check(text === 'Contrail cannot start: this browser offers no WebGL 2.', `without WebGL 2 the page says so ("${text}")`);
+  check(errors.length === 1 && /cannot draw|no WebGL 2/.test(errors[0]),
+        `... with one error line on the console (${JSON.stringify(errors)})`);
+  await context.close();
 }
 
 async function finish(browser, server, errors) {
