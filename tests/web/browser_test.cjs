@@ -1,8 +1,10 @@
-// The browser build in headless Chromium, in a phone's portrait viewport with touch: the main
-// screen comes up, a tap on PLAY starts a run, the device's tilt steers it, hiding the page
-// pauses it, and an unsteered run ends on the game-over screen. Screenshots of each are checked
-// pixel by pixel (sky, ground, fighter, HUD, screens) and kept in the folder given; no error may
-// reach the console. Prints the page's frame rate in flight.
+// The browser build in headless Chromium, in a phone's portrait viewport with touch: the sound
+// switch outlives a reload, the main screen comes up at the screen's resolution and follows a
+// turn to landscape, a tap on PLAY starts a run, the device's tilt steers it, hiding the page
+// pauses it, and an unsteered run ends on the game-over screen. Then a desktop-sized page steered
+// with the mouse and arrows, and a browser without WebGL 2, which must say so. The phone's
+// screenshots are checked pixel by pixel (sky, ground, fighter, HUD, screens); all are kept in the
+// folder given. No error may reach the console. Prints the page's frame rates in flight.
 //
 // Usage: node browser_test.cjs <site folder> <screenshot folder>   (tests/web/run.sh sets it up)
 'use strict';
@@ -240,10 +242,43 @@ async function main() {
       check(title.n > 50, `the game-over tally is drawn (${title.n} white pixels by the score)`);
     }
   }
+  await desktop(browser, url);
   await noWebGl(browser, url);
   console.log(`web: ${flightFps.toFixed(1)} frames per second in flight in headless Chromium ` +
               `(${phone.width}x${phone.height} CSS pixels at ratio ${phone.scale}, SwiftShader)`);
   return finish(browser, server, errors);
+}
+
+// A desktop browser: no touch, no sensor; the mouse presses PLAY and the arrows steer.
+async function desktop(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  if (!(await waitFor(page, 'the main screen on a desktop', (s) => s.scene === 'MainScene', 30))) return;
+  await page.waitForTimeout(2500);
+  const play = await pointOf(page, 'PlayButton');
+  await page.mouse.click(play[0], play[1]);
+  if (!(await waitFor(page, 'the run after a click on PLAY', (s) => s.scene === 'Gamescene' && s.player, 20))) return;
+  await page.waitForTimeout(1500);
+  const before = (await status(page)).player[0];
+  await page.keyboard.down('ArrowRight');
+  let s = {}, dx = 0;
+  for (let i = 0; i < 60 && dx < 3; ++i) {
+    await page.waitForTimeout(100);
+    s = await status(page);
+    dx = s.player[0] - before;
+  }
+  await page.keyboard.up('ArrowRight');
+  check(s.acceleration[0] > 0 && dx > 1, `on a desktop the right arrow steers right (x moved ${dx.toFixed(2)})`);
+  const file = path.join(shots, 'desktop-flight.png');
+  await page.screenshot({ path: file });
+  console.log(`     screenshot ${file}`);
+  console.log(`web: ${s.fps.toFixed(1)} frames per second in flight at 1280x720 in headless Chromium (SwiftShader)`);
+  check(errors.length === 0, `no error on the desktop page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  await context.close();
 }
 
 // A browser without WebGL 2: the page says why the game cannot start, in one error line.
