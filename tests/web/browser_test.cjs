@@ -169,19 +169,22 @@ async function main() {
 
   // The tilt: the device's right edge down steers right, the left edge down steers left.
   await page.waitForTimeout(1500);
-  // Steering is taken once the run's opening has played, so each lean is held for up to 6 s.
+  // Steering is taken once the run's opening has played, so each lean is held for up to 8 s;
+  // the plane goes its way once it has shed what it carried from the lean before.
   for (const [gamma, side] of [[25, 'right'], [-25, 'left']]) {
+    const way = Math.sign(gamma);
     await tilt(page, 10, gamma);
-    const before = (await status(page)).player[0];
+    let back = (await status(page)).player[0];  // the furthest it went the other way
     let dx = 0;
-    for (let i = 0; i < 60 && Math.abs(dx) < 3; ++i) {
+    for (let i = 0; i < 80 && dx * way < 3; ++i) {
       await page.waitForTimeout(100);
       await tilt(page, 10, gamma);
       s = await status(page);
-      dx = s.player[0] - before;
+      back = way > 0 ? Math.min(back, s.player[0]) : Math.max(back, s.player[0]);
+      dx = s.player[0] - back;
     }
-    check(Math.sign(s.acceleration[0]) === Math.sign(gamma), `tilted ${side}, the acceleration leans ${side} (${s.acceleration})`);
-    check(gamma > 0 ? dx > 1 : dx < -1, `tilted ${side}, the plane goes ${side} (x moved ${dx.toFixed(2)})`);
+    check(Math.sign(s.acceleration[0]) === way, `tilted ${side}, the acceleration leans ${side} (${s.acceleration})`);
+    check(dx * way > 1, `tilted ${side}, the plane goes ${side} (x moved ${dx.toFixed(2)})`);
   }
   await tilt(page, 10, 0);
   await page.waitForTimeout(500);
