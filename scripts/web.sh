@@ -74,7 +74,8 @@ werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 emcmake cmake -S web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONTRAIL_WERROR=$werror \
   -DCONTRAIL_BULLET_SOURCE="$root/$bullet_src" -DCONTRAIL_WEB_HEADERS="$root/$deps/include" \
-  -DCONTRAIL_WEB_FONT="$font" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/$out" >/dev/null
+  -DCONTRAIL_WEB_FONT="$font" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/$out" >/dev/null \
+  2> >(grep -v '^configure: ' >&2)  # emcmake repeats its command line
 cmake --build "$out/cmake"
 echo "web: built $out/index.html ($(du -ch "$out"/index.{js,wasm,data} | tail -1 | cut -f1) with its script, wasm and data)"
 
