@@ -9,10 +9,11 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -53,7 +54,8 @@ struct Page {
   double fps = 0;
   // The settings file as last copied to the browser's storage.
   double settingsSyncedAt = 0;
-  long long settingsStamp = -1;
+  std::string settingsCopied;
+  bool settingsEverCopied = false;
 };
 
 Page* g_page = nullptr;
@@ -76,11 +78,13 @@ void syncSettings(Page& p, bool now) {
   double t = emscripten_get_now();
   if (!now && t - p.settingsSyncedAt < 1000) return;
   p.settingsSyncedAt = t;
-  struct stat st {};
-  std::string file = SettingsStore::shared().file().string();
-  long long stamp = stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_mtime) * 1000003 + st.st_size : -1;
-  if (stamp == p.settingsStamp) return;
-  p.settingsStamp = stamp;
+  // The file is a few lines: comparing its text is cheaper than a needless copy, and exact where
+  // a time stamp of whole seconds would miss a second change within the same second.
+  std::ifstream in(SettingsStore::shared().file(), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (p.settingsEverCopied && text == p.settingsCopied) return;
+  p.settingsEverCopied = true;
+  p.settingsCopied = std::move(text);
   EM_ASM({
     FS.syncfs(false, function(err) {
       if (err) console.warn('[warning] Settings: the browser refused to store them (' + err + ').');

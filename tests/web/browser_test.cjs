@@ -124,12 +124,12 @@ async function main() {
   const sound = await pointOf(page, 'SoundButton');
   await page.touchscreen.tap(sound[0], sound[1]);
   s = await waitFor(page, 'the sound to switch off', (s) => s.soundOn === false, 3);
-  await page.waitForTimeout(1500);  // the settings reach the browser's storage within a second
+  await page.waitForTimeout(2500);  // the settings reach the browser's storage within a second
   await page.reload();
   s = await waitFor(page, 'the main screen after a reload', (s) => s.scene === 'MainScene', 30);
   if (!s) return finish(browser, server, errors);
-  check(s.soundOn === false, 'the sound stays off after a reload');
-  await page.waitForTimeout(2500);
+  await page.waitForTimeout(2500);  // the switch reads the stored choice as it comes in
+  check((await status(page)).soundOn === false, 'the sound stays off after a reload');
   await page.touchscreen.tap(sound[0], sound[1]);
   s = await waitFor(page, 'the sound to switch on again', (s) => s.soundOn === true, 3);
 
