@@ -48,15 +48,21 @@ fi
 bullet_src=$deps/bullet/src
 if [ ! -f "$bullet_src/btBulletDynamicsAll.cpp" ]; then
   if ! grep -rqs '^\(Types:.*\)\?deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    . /etc/os-release
-    echo "web: adding the Debian source packages of $VERSION_CODENAME to apt's sources"
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$VERSION_CODENAME" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/contrail-deb-src.sources >/dev/null
+    # The source packages come from the same archives as the binary ones.
+    echo "web: adding the source packages of apt's archives to its sources"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/contrail-deb-src.sources >/dev/null
+    else
+      grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+        "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/contrail-deb-src.list >/dev/null
+    fi
     "${sudo_cmd[@]}" apt-get update -q
   fi
   rm -rf "$deps/bullet" && mkdir -p "$deps/bullet-download"
   (cd "$deps/bullet-download" && apt-get source -q --download-only bullet 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
-  tarball=$(ls "$deps"/bullet-download/bullet_*.orig.tar.* | head -1)
+  tarball=$(ls "$deps"/bullet-download/bullet_*.orig.tar.* 2>/dev/null | head -1 || true)
+  [ -n "$tarball" ] || { echo "web: cannot fetch Bullet's source package (apt-get source bullet)" >&2; exit 1; }
   mkdir -p "$deps/bullet"
   tar -xf "$tarball" -C "$deps/bullet" --strip-components=1
   rm -rf "$deps/bullet-download"
