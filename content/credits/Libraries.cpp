@@ -9,6 +9,21 @@ namespace {
 using Use = Library::Use;
 
 // Licences as Debian's copyright files of these packages state them for the code the game uses.
+#ifdef __EMSCRIPTEN__
+// The browser build (scripts/web.sh) ships on these: the browser stands in for SDL, GL, EGL,
+// OpenAL and fontconfig, through emscripten's own libraries.
+constexpr std::array kLibraries{
+    Library{"emscripten", "Emscripten", "MIT or NCSA licence", Use::Game},
+    Library{"libglm-dev", "GLM", "MIT licence", Use::Game},
+    Library{"bullet", "Bullet Physics", "zlib licence", Use::Game},
+    Library{"libstb-dev", "stb", "public domain or MIT", Use::Game},
+    Library{"fonts-dejavu-core", "DejaVu fonts", "Bitstream Vera licence", Use::Game},
+    Library{"nlohmann-json3-dev", "JSON for Modern C++", "MIT licence", Use::Game},
+    Library{"cmake", "CMake", "", Use::Build},
+    Library{"ninja-build", "Ninja", "", Use::Build},
+    Library{"chromium", "Chromium", "", Use::Tests},
+};
+#else
 constexpr std::array kLibraries{
     Library{"libsdl2-dev", "SDL2", "zlib licence", Use::Game},
     Library{"libepoxy-dev", "libepoxy", "MIT licence", Use::Game},
@@ -33,6 +48,7 @@ constexpr std::array kLibraries{
     Library{"xvfb", "Xvfb", "", Use::Tests},
     Library{"xauth", "xauth", "", Use::Tests},
 };
+#endif
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -34,8 +36,18 @@ void appendNumber(std::string& out, float v) {
   }
   if (std::isnan(v)) v = 0;  // never made by a curve; kept out of the file rather than written as invalid JSON
   std::array<char, 32> buf;
+#ifdef __EMSCRIPTEN__
+  // This libc++ has no to_chars for floats: the fewest digits that read back as the same float.
+  int n = 0;
+  for (int digits = 6; digits <= 9; ++digits) {
+    n = std::snprintf(buf.data(), buf.size(), "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf.data(), nullptr) == v) break;
+  }
+  out.append(buf.data(), static_cast<size_t>(std::max(n, 0)));
+#else
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
   out.append(buf.data(), ec == std::errc() ? end : buf.data());
+#endif
 }
 
 void appendString(std::string& out, const std::string& s) { out += Json(s).dump(); }

@@ -3,7 +3,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#else
+// The browser's OpenAL has none of OpenAL Soft's extensions: it never opens a loopback device.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -155,7 +160,9 @@ bool makeContext(OpenAlAudio::Impl& d, const ALCint* formatAttributes) {
   std::vector<ALCint> attributes;
   for (const ALCint* a = formatAttributes; a && *a; a += 2) attributes.insert(attributes.end(), {a[0], a[1]});
   // Plain stereo panning: head-related filters would undo the gentle placement.
+#ifndef __EMSCRIPTEN__
   if (alcIsExtensionPresent(d.device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+#endif
   attributes.push_back(0);
   d.context = alcCreateContext(d.device, attributes.data());
   if (!d.context || !alcMakeContextCurrent(d.context)) return false;
@@ -197,6 +204,11 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::open() {
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int sampleRate) {
+#ifdef __EMSCRIPTEN__
+  (void)sampleRate;
+  Log::warning("Audio: OpenAL has no loopback device (ALC_SOFT_loopback).");
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     Log::warning("Audio: OpenAL has no loopback device (ALC_SOFT_loopback).");
     return nullptr;
@@ -221,6 +233,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(int sampleRate) {
     return nullptr;
   }
   return std::unique_ptr<OpenAlAudio>(new OpenAlAudio(std::move(d)));
+#endif
 }
 
 OpenAlAudio::~OpenAlAudio() {

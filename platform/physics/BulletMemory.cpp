@@ -24,6 +24,7 @@ struct Header {
   union {
     Header* next;            // while idle
     std::size_t largeBytes;  // for a block bigger than every class
+    std::uint64_t width;     // 8 bytes also where pointers are 4 (wasm32)
   };
 };
 constexpr std::size_t kHeader = 16;

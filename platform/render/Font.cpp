@@ -1,6 +1,8 @@
 #include "platform/render/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +63,10 @@ struct FontMatch {
   std::string file, family;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser has no font configuration: the page's data carries the one UI face.
+FontMatch match(const std::string&) { return {"/fonts/DejaVuSans.ttf", Font::kDefaultFamily}; }
+#else
 // fontconfig's answer for a family name: always some face when any is installed.
 FontMatch match(const std::string& family) {
   FontMatch m;
@@ -81,6 +87,7 @@ FontMatch match(const std::string& family) {
   FcConfigDestroy(config);
   return m;
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -133,7 +137,12 @@ void main() {
 
 GLuint compile(GLenum type, const char* source, const char* defines) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {"#version 330 core\n", defines, source};
+#ifdef __EMSCRIPTEN__
+  const char* version = "#version 300 es\nprecision highp float;\n";  // WebGL 2
+#else
+  const char* version = "#version 330 core\n";
+#endif
+  const char* parts[] = {version, defines, source};
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -325,12 +334,14 @@ static const Font& uiFont() {
 bool Renderer::load() {
   Impl& d = *impl_;
   if (d.loaded) return true;
+#ifndef __EMSCRIPTEN__  // a browser's WebGL 2 context is always GLSL ES 3.0
   int version = epoxy_gl_version();
   if (version < 33 && !(version >= 30 && !epoxy_is_desktop_gl())) {
     Log::error("Render: OpenGL 3.3 is needed; this context offers " + std::to_string(version / 10) + "." +
                std::to_string(version % 10) + ".");
     return false;
   }
+#endif
   for (int textured = 0; textured < 2; ++textured) {
     Impl::WorldProgram& w = d.world[textured];
     w.id = link(kWorldVertex, kWorldFragment, textured ? "#define TEXTURED 1\n" : "");
