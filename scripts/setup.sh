@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libglm-dev
   libbullet-dev libopenal-dev libstb-dev fonts-dejavu-core libfontconfig-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev zlib1g-dev
 )
 
 missing=()

@@ -2,6 +2,26 @@
 
 #include "platform/core/Log.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// stb's own deflate took longer than drawing the first frame; zlib at a low level is many times
+// faster for a few percent more bytes. stb frees the result with free().
+unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int /*stbQuality*/) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (!out || compress2(out, &size, data, static_cast<uLong>(length), 3) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS deflateWithZlib
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -15,6 +35,9 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     Log::error("Png: no picture to write to \"" + path + "\".");
     return false;
   }
+  // Each row takes the "up" filter: trying all five per row, as stb does by default, cost more
+  // than the compression, for pictures that were no smaller.
+  stbi_write_force_png_filter = 2;
   if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
     Log::error("Png: cannot write \"" + path + "\".");
     return false;
