@@ -38,7 +38,7 @@
 namespace contrail {
 namespace {
 
-const int kWidth = getenv("BW") ? atoi(getenv("BW")) : 1280, kHeight = getenv("BH") ? atoi(getenv("BH")) : 720;  // pixels
+constexpr int kWidth = 1280, kHeight = 720;  // pixels
 constexpr int kFloorFrames = 120;  // frames measured for the floor
 
 // Milliseconds of CPU the whole process (every thread of software GL included) has used.
