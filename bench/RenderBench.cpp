@@ -138,7 +138,7 @@ void timeFrames(benchmark::State& state, Engine& engine, OffscreenSurface& surfa
 // The scene at `index` of the app's build list, ten seconds in (chunks laid out ahead, enemies
 // in view), timed frame by frame. With `flyThrough` the plane's volume is off so that every
 // frame is one of flight.
-void timeScene(benchmark::State& state, bool flightScene, const char* name, bool flyThrough, float worldScale = 1) {
+void timeScene(benchmark::State& state, bool flightScene, const char* name, bool flyThrough) {
   std::string why;
   auto surface = OffscreenSurface::create(kWidth, kHeight, &why);
   if (!surface) {
@@ -167,7 +167,6 @@ void timeScene(benchmark::State& state, bool flightScene, const char* name, bool
     return;
   }
   engine.addModule(render);
-  render.renderer().worldScale = worldScale;
   render.drawing = false;
   for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
   render.drawing = true;
@@ -205,13 +204,6 @@ BENCHMARK(BM_FlightSceneFrame)->Iterations(kSceneFrames)->Unit(benchmark::kMilli
 // The run as a player sees it ten seconds in, HUD included; the plane flies through everything.
 void BM_GameSceneFrame(benchmark::State& state) { timeScene(state, false, scenes::kGame, true); }
 BENCHMARK(BM_GameSceneFrame)->Iterations(kSceneFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same with the world drawn at a share (percent) of the width and height and stretched, the
-// HUD at full size: the renderer's worldScale, off in the game.
-void BM_GameSceneFrameWorldScale(benchmark::State& state) {
-  timeScene(state, false, scenes::kGame, true, static_cast<float>(state.range(0)) / 100.0f);
-}
-BENCHMARK(BM_GameSceneFrameWorldScale)->Arg(75)->Iterations(kSceneFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The main screen ten seconds in: title, menu panel, the fighter flying over the world.
 void BM_MainSceneFrame(benchmark::State& state) { timeScene(state, false, scenes::kMain, false); }

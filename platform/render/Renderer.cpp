@@ -296,9 +296,6 @@ struct Renderer::Impl {
   GLsizeiptr textCapacity = 0;
   GLuint atlas = 0;
   GLuint white = 0;
-  // The world's own target while worldScale is below 1.
-  GLuint worldFramebuffer = 0, worldColor = 0, worldDepth = 0;
-  int worldWidth = 0, worldHeight = 0;
 
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
@@ -318,8 +315,6 @@ struct Renderer::Impl {
   GLuint textureFor(const TexturePtr& texture);
   void upload(GpuMesh& g, const Mesh& m);
   void sweep();
-  bool worldTarget(int width, int height);
-  void freeWorldTarget();
   void drawMeshes(const std::vector<MeshRenderer*>& list, const Mat4& viewProjection, const Camera& camera,
                   const Lighting& light, bool screen);
   void drawLabels(const std::vector<TextLabel*>& list, const Mat4& viewProjection);
@@ -436,7 +431,6 @@ void Renderer::unload() {
   if (d.textVao) glDeleteVertexArrays(1, &d.textVao);
   if (d.atlas) glDeleteTextures(1, &d.atlas);
   if (d.white) glDeleteTextures(1, &d.white);
-  d.freeWorldTarget();
   d.textProgram = d.instanceBuffer = d.textBuffer = d.textVao = d.atlas = d.white = 0;
   d.instanceCapacity = d.textCapacity = 0;
   d.loaded = false;
@@ -556,78 +550,21 @@ void Renderer::Impl::sweep() {
   }
 }
 
-void Renderer::Impl::freeWorldTarget() {
-  if (worldFramebuffer) glDeleteFramebuffers(1, &worldFramebuffer);
-  if (worldColor) glDeleteRenderbuffers(1, &worldColor);
-  if (worldDepth) glDeleteRenderbuffers(1, &worldDepth);
-  worldFramebuffer = worldColor = worldDepth = 0;
-  worldWidth = worldHeight = 0;
-}
-
-bool Renderer::Impl::worldTarget(int width, int height) {
-  if (worldFramebuffer && worldWidth == width && worldHeight == height) return true;
-  freeWorldTarget();
-  glGenFramebuffers(1, &worldFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, worldFramebuffer);
-  glGenRenderbuffers(1, &worldColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, worldColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColor);
-  glGenRenderbuffers(1, &worldDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    freeWorldTarget();
-    return false;
-  }
-  worldWidth = width;
-  worldHeight = height;
-  return true;
-}
-
 void Renderer::drawFrame(int width, int height) {
   Impl& d = *impl_;
   d.stats = {};
   if (!d.loaded || width <= 0 || height <= 0) return;
   ++d.frame;
+  glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-
-  // A world drawn smaller goes to a target of its own, stretched over the picture afterwards.
-  GLint target = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  const float scale = std::clamp(worldScale, 0.25f, 1.0f);
-  const int worldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  const int worldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-  const bool scaled = (worldWidth != width || worldHeight != height) && d.worldTarget(worldWidth, worldHeight);
-  if (scaled) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.worldFramebuffer);
-    glViewport(0, 0, worldWidth, worldHeight);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
-  }
-  auto toTarget = [&] {
-    if (!scaled) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.worldFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, worldWidth, worldHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-  };
 
   Camera* camera = Camera::main();
   ColorRGBA bg = camera ? camera->backgroundColor : ColorRGBA::black();
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera) {
-    toTarget();
-    return;
-  }
+  if (!camera) return;
 
   Mat4 viewProjection =
       camera->projectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->viewMatrix();
@@ -644,10 +581,9 @@ void Renderer::drawFrame(int width, int height) {
     (ScreenLayer::contains(l->sceneObject()) ? d.screenLabels : d.worldLabels).push_back(l);
   d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, false);
   d.drawLabels(d.worldLabels, viewProjection);
-  toTarget();
   if (!d.screenMeshes.empty() || !d.screenLabels.empty()) {
     glDepthMask(GL_TRUE);
-    if (!scaled) glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
     d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, true);
     d.drawLabels(d.screenLabels, viewProjection);
   }

@@ -68,10 +68,6 @@ class Renderer {
   void drawFrame(int width, int height);
   const RenderStats& stats() const;
   Lighting lighting;
-  /// The share of the picture's width and height that the world is drawn at, 0.25 to 1, before
-  /// it is stretched over the whole picture; the screen layer is drawn at full size over it.
-  /// 1 (off) by default: a way to hold the frame rate on a machine too slow to fill every pixel.
-  float worldScale = 1.0f;
   /// Draws labels with `font` instead of the UI font (loaded once per process); an empty font
   /// draws no text. Call before load().
   void setFont(const Font* font);

@@ -395,37 +395,6 @@ TEST_F(RenderTest, TheScreenLayerIsDrawnOverTheWorldAndWithoutFog) {
   EXPECT_GT(countPixels({255, 255, 0}, 60), 20) << "the screen label shows over the wall";
 }
 
-// With the world drawn at a quarter of the pixels, the world is stretched over the picture and
-// the screen layer is drawn over it at full size, exactly as without the scale.
-TEST_F(RenderTest, AWorldDrawnSmallerIsStretchedUnderAScreenLayerAtFullSize) {
-  cube({0, 0, 10}, 2, {0.9f, 0.1f, 0.1f, 1});
-  MeshRenderer& plate = cube({-1.2f, -0.8f, 4}, 0.5f, {0, 1, 0, 1});
-  plate.sceneObject().layer = kScreenLayer;
-  draw();
-  std::vector<std::uint8_t> full = pixels;
-  render.renderer().worldScale = 0.5f;
-  draw();
-  EXPECT_TRUE(near(at(kWidth / 2, kHeight / 2), bytes({0.9f, 0.1f, 0.1f}), 1)) << "the world cube, stretched";
-  EXPECT_TRUE(near(at(2, 2), bytes(camera->backgroundColor), 1));
-  // The plate's pixels, and those of the world away from the cube's edges, are as before.
-  int plate0 = 0, plateSame = 0, differ = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
-      bool green = full[i] == 0 && full[i + 1] == 255 && full[i + 2] == 0;
-      bool same = std::equal(&full[i], &full[i + 3], &pixels[i]);
-      plate0 += green;
-      plateSame += green && same;
-      differ += !same;
-    }
-  EXPECT_GT(plate0, 20);
-  EXPECT_EQ(plateSame, plate0) << "the screen layer is drawn at full size";
-  EXPECT_LT(differ, kWidth * kHeight / 20) << "only edges of the world change";
-  render.renderer().worldScale = 1;
-  draw();
-  EXPECT_EQ(pixels, full) << "back at full size, the picture is as it was";
-}
-
 TEST_F(RenderTest, ASeeThroughScreenPanelHidesTheScreenLabelsBehindIt) {
   // A pause panel over the HUD: the HUD's label stands behind a half-transparent panel.
   camera->backgroundColor = ColorRGBA::black();
