@@ -7,7 +7,9 @@
 //    meet the view: vertex colour x material colour x main texture, lit by one warm sun from
 //    above and slightly ahead plus an ambient of a third of it, with linear fog by distance
 //    from the camera along its view direction, from the global shader values "_mainFogStart",
-//    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set).
+//    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set),
+//    lighting and fog both worked out per vertex. A mesh wholly beyond the fog's end is skipped
+//    when the camera's background is the fog colour (it would be drawn in that colour over it).
 //    Renderers that share a mesh and a texture are drawn as one instanced call, nearest
 //    first; materials with alpha below 1 are blended after everything opaque;
 //  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
