@@ -89,6 +89,8 @@ void finish();
 
 /// The engine's render step: draws into an attached surface at step 8 of every frame.
 /// The owner adds it with Engine::addModule, and detaches it before the surface goes.
+/// The first frame drawn in the process is waited for and told at info level ("Render: the first
+/// frame was drawn N ms after the start."), which the start-up benchmark reads.
 class RenderSystem final : public EngineModule {
  public:
   RenderSystem();
