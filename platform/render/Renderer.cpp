@@ -275,6 +275,8 @@ void uploadWithMipmaps(GLenum internalFormat, GLenum format, int width, int heig
 
 }  // namespace
 
+constexpr float kScreenDepthShare = 0.1f;  // of the depth range, nearest first
+
 // ---- the renderer --------------------------------------------------------------------------
 
 struct Renderer::Impl {
@@ -579,14 +581,18 @@ void Renderer::drawFrame(int width, int height) {
   d.screenLabels.clear();
   for (TextLabel* l : Registered<TextLabel>::all())
     (ScreenLayer::contains(l->sceneObject()) ? d.screenLabels : d.worldLabels).push_back(l);
+  // The screen takes the nearest tenth of the depth range and the world the rest, so that the
+  // screen is in front of all the world without a second clear of the depth buffer.
+  glDepthRangef(kScreenDepthShare, 1.0f);
   d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, false);
   d.drawLabels(d.worldLabels, viewProjection);
   if (!d.screenMeshes.empty() || !d.screenLabels.empty()) {
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthRangef(0.0f, kScreenDepthShare);
     d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, true);
     d.drawLabels(d.screenLabels, viewProjection);
   }
+  glDepthRangef(0.0f, 1.0f);
   glBindVertexArray(0);
   if (d.frame % 60 == 0) d.sweep();
 }

@@ -15,7 +15,8 @@
 //  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
 //    (a missing font draws no text), with its plate and shadow;
 //  - then the screen layer (objects on kScreenLayer, see ScreenLayer.h): its meshes and labels
-//    as above but without fog, over a cleared depth buffer, so nothing of the world covers them.
+//    as above but without fog, in the nearest tenth of the depth range (the world has the rest),
+//    so nothing of the world covers them.
 // The view is left-handed (Camera::viewMatrix, Camera::projectionMatrix).
 //
 // Lifecycle: load() in a current context, drawFrame() once per frame, unload() in the same
