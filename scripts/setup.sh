@@ -11,7 +11,7 @@ packages=(
   libbullet-dev libopenal-dev libstb-dev fonts-dejavu-core libfontconfig-dev libx11-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  nlohmann-json3-dev
+  nlohmann-json3-dev zlib1g-dev
 )
 
 missing=()

@@ -38,6 +38,7 @@ constexpr std::array kLibraries{
     Library{"libcli11-dev", "CLI11", "BSD 3-clause licence", Use::Game},
     Library{"nlohmann-json3-dev", "JSON for Modern C++", "MIT licence", Use::Game},
     Library{"libx11-dev", "Xlib", "MIT licence", Use::Game},
+    Library{"zlib1g-dev", "zlib", "zlib licence", Use::Game},
     Library{"build-essential", "GCC and friends", "", Use::Build},
     Library{"cmake", "CMake", "", Use::Build},
     Library{"ninja-build", "Ninja", "", Use::Build},

@@ -114,7 +114,7 @@ void buildGameScene() {
 
   SceneObject& music = SceneObject::create("_BgMusic");
   auto& source = music.addComponent<AudioSource>();
-  source.clip = sounds::makeMusicLoop();
+  source.clip = sounds::musicLoop();
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;

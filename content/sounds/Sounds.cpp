@@ -306,4 +306,11 @@ SoundClipPtr makeMusicLoop() {
   return clip("Music", std::move(s), 2);
 }
 
+SoundClipPtr musicLoop() {
+  static const SoundClipPtr loop = SoundClip::deferred("Music", kSampleRate, 2, 16 * kBeat, [] {
+    return std::move(makeMusicLoop()->samples);
+  });
+  return loop;
+}
+
 }  // namespace contrail::sounds

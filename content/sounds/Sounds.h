@@ -27,6 +27,10 @@ SoundClipPtr makeScoreTick();
 /// Four bars of music at 120 beats per minute (8 s, stereo) that loop without a seam; the
 /// clip of "_BgMusic".
 SoundClipPtr makeMusicLoop();
+/// The clip of "_BgMusic" that the scenes play: the same one for the whole process, made by
+/// makeMusicLoop on a worker thread the first time a device asks for its samples (so a run with
+/// no audio device never makes it, and a run with one starts without waiting for it).
+SoundClipPtr musicLoop();
 
 /// Peak of the absolute sample values of a clip.
 float peakOf(const SoundClip& clip);

@@ -38,6 +38,8 @@ Model finish(MeshBuilder& b, Model m = {}) {
 
 // ---- ground --------------------------------------------------------------------------------
 
+constexpr int kGroundSegments = 2;
+
 MeshPtr ground(float length, float stripWidth, const std::function<ColorRGBA(float, int)>& colourAt) {
   MeshBuilder b("Ground");
   const float hz = length * 0.5f;
@@ -51,9 +53,16 @@ MeshPtr ground(float length, float stripWidth, const std::function<ColorRGBA(flo
       float t = std::clamp((std::fabs(x) - 150.0f) / (kGroundHalfWidth - 150.0f), 0.0f, 1.0f);
       return shade(c, 1.0f - 0.35f * t * t * (3 - 2 * t));
     };
-    Vec3 a(x0, 0, -hz), bb(x0, 0, hz), cc(x1, 0, hz), d(x1, 0, -hz);
-    b.triangle(a, bb, cc, edge(x0), edge(x0), edge(x1));
-    b.triangle(a, cc, d, edge(x0), edge(x1), edge(x1));
+    // Each strip in segments along the chunk: fog is worked out per vertex, and a triangle that
+    // reaches across the start or the end of the fog is off by up to a quarter of its own depth
+    // over the depth of the fog (10 / 155 / 4: under 2%, a colour step or two).
+    for (int k = 0; k < kGroundSegments; ++k) {
+      float z0 = -hz + length * static_cast<float>(k) / kGroundSegments;
+      float z1 = -hz + length * static_cast<float>(k + 1) / kGroundSegments;
+      Vec3 a(x0, 0, z0), bb(x0, 0, z1), cc(x1, 0, z1), d(x1, 0, z0);
+      b.triangle(a, bb, cc, edge(x0), edge(x0), edge(x1));
+      b.triangle(a, cc, d, edge(x0), edge(x1), edge(x1));
+    }
   }
   // A thick underside, so that the slab reads as solid ground from any low angle.
   b.box(Vec3(0, -1.05f, 0), Vec3(2 * kGroundHalfWidth, 2.0f, length), shade(colourAt(0, 0), 0.6f));

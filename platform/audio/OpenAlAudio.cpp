@@ -44,6 +44,9 @@ struct OpenAlAudio::Impl {
   };
   std::vector<Voice> voices;
   std::uint64_t starts = 0;
+  // Sources asked to play a deferred clip that is still being made; they start in update()
+  // once it is in, at the point their own clock has reached.
+  std::vector<Handle> waiting;
   struct Buffer {
     std::weak_ptr<SoundClip> clip;
     ALuint id = 0;
@@ -274,7 +277,8 @@ int OpenAlAudio::voicesPlaying() const {
 
 void OpenAlAudio::playOneShot(const SoundClipPtr& clip, Vec3 position, float volume) {
   Impl& d = *impl_;
-  if (!clip || clip->samples.empty()) return;
+  // A one-shot of a clip still being made is late by the time it is in: it is skipped.
+  if (!clip || !clip->ready() || clip->samples.empty()) return;
   d.current();
   d.followListener();
   ALuint buffer = d.bufferFor(clip);
@@ -303,6 +307,11 @@ void OpenAlAudio::play(AudioSource& s) {
       return;
     }
   }
+  if (s.clip && !s.clip->ready()) {
+    if (v) d.release(*v);
+    if (std::find(d.waiting.begin(), d.waiting.end(), s.handle()) == d.waiting.end()) d.waiting.push_back(s.handle());
+    return;
+  }
   if (!s.clip || s.clip->samples.empty()) {
     if (v) d.release(*v);
     return;
@@ -323,6 +332,9 @@ void OpenAlAudio::play(AudioSource& s) {
   alSourcei(v->id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
   d.followListener();
   d.place(*v, s.transform().position(), s.volume);
+  // A source that waited for its clip joins where its own clock is (0 for a fresh play).
+  float offset = s.playbackTime();
+  if (offset > 0) alSourcef(v->id, AL_SEC_OFFSET, offset);
   alSourcePlay(v->id);
 }
 
@@ -347,6 +359,17 @@ void OpenAlAudio::update() {
   Impl& d = *impl_;
   d.current();
   d.followListener();
+  for (size_t i = 0; i < d.waiting.size();) {
+    auto* s = static_cast<AudioSource*>(Object::resolve(d.waiting[i]));
+    // Gone, stopped or paused since: nothing waits any more (a later play asks again).
+    bool stillWanted = s && s->state() == AudioSource::State::Playing && s->clip;
+    if (stillWanted && !s->clip->ready()) {
+      ++i;
+      continue;
+    }
+    d.waiting.erase(d.waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    if (stillWanted) play(*s);
+  }
   for (Impl::Voice& v : d.voices) {
     if (v.use == Impl::Voice::Use::Free) continue;
     if (v.use == Impl::Voice::Use::OneShot) {

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/ScreenLayer.h"
 #include "platform/render/ShaderGlobals.h"
@@ -31,12 +34,14 @@ namespace {
 // ---- shaders -------------------------------------------------------------------------------
 // GLSL 330 core, written so that only the version line changes for GLSL ES 300.
 
-// Meshes are flat-shaded (one normal per face), so lighting per vertex is exact and leaves the
-// fragment shader (the cost of software GL) only the texture and the fog. Fog goes by the
-// distance along the view direction (eye depth, as classic GL fog does): it interpolates exactly
-// across the huge ground triangles and costs one value per fragment, where the straight-line
-// distance cost a fifth of the frame in software GL. Only the textured variant (TEXTURED) carries
-// texture coordinates, since every interpolated value costs.
+// Meshes are flat-shaded (one normal per face) and coloured per vertex, so lighting and fog per
+// vertex are exact, and the fragment shader (the cost of software GL) only passes the colour on,
+// times the texture in the textured variant (TEXTURED, the only one that carries texture
+// coordinates, since every interpolated value costs). Fog goes by the distance along the view
+// direction (eye depth, as classic GL fog does): the fog amount is an affine function of the
+// position, which the rasteriser interpolates exactly, except inside a triangle that reaches
+// across the start or the end of the fog, where the amount is clamped; such triangles are at most
+// a chunk's ground segment long (see the ground mesh), so the error stays below a colour step.
 const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,9 +60,11 @@ uniform float uDoubleSided;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientColor;
-out float vDepth;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // fog amount = clamp(depth * x + y, 0, 1); (0, 0) for none
 out vec4 vColor;
 #ifdef TEXTURED
+out vec3 vFogged;
 out vec2 vUv;
 #endif
 void main() {
@@ -76,10 +83,14 @@ void main() {
     d = uDoubleSided > 0.5 ? abs(d) : max(d, 0.0);
     c.rgb *= uAmbientColor + uSunColor * d;
   }
-  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
-  vColor = c;
+  float f = clamp(dot(world.xyz - uCameraPosition, uCameraForward) * uFog.x + uFog.y, 0.0, 1.0);
 #ifdef TEXTURED
+  // The texture multiplies the lit colour before the fog: the fog colour is carried apart.
+  vColor = vec4(c.rgb * (1.0 - f), c.a);
+  vFogged = uFogColor * f;
   vUv = aUv;
+#else
+  vColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -87,23 +98,20 @@ void main() {
 
 const char* kWorldFragment = R"(
 precision highp float;
-in float vDepth;
 in vec4 vColor;
 #ifdef TEXTURED
+in vec3 vFogged;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // fog amount = clamp(depth * x + y, 0, 1); (0, 0) for none
 out vec4 fragColor;
 void main() {
-  vec4 c = vColor;
 #ifdef TEXTURED
-  c *= texture(uTexture, vUv);
+  vec4 t = texture(uTexture, vUv);
+  fragColor = vec4(vColor.rgb * t.rgb + vFogged, vColor.a * t.a);
+#else
+  fragColor = vColor;
 #endif
-  // Distance from the eye = view depth times the length of this pixel's ray at depth 1.
-  float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
-  fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
 }
 )";
 
@@ -263,7 +271,20 @@ bool boxOutside(const Frustum& f, Vec3 center, Vec3 extents) {
   return false;
 }
 
+// Uploads a picture and its mipmaps into the bound 2D texture (see Mipmaps.h for why not
+// glGenerateMipmap).
+void uploadWithMipmaps(GLenum internalFormat, GLenum format, int width, int height, int channels,
+                       const std::uint8_t* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  GLint level = 0;
+  for (const MipLevel& m : mipChain(pixels, width, height, channels))
+    glTexImage2D(GL_TEXTURE_2D, ++level, static_cast<GLint>(internalFormat), m.width, m.height, 0, format,
+                 GL_UNSIGNED_BYTE, m.pixels.data());
+}
+
 }  // namespace
+
+constexpr float kScreenDepthShare = 0.1f;  // of the depth range, nearest first
 
 // ---- the renderer --------------------------------------------------------------------------
 
@@ -381,10 +402,8 @@ bool Renderer::load() {
     glGenTextures(1, &d.atlas);
     glBindTexture(GL_TEXTURE_2D, d.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, d.font->atlasWidth(), d.font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 d.font->atlas().data());
+    uploadWithMipmaps(GL_R8, GL_RED, d.font->atlasWidth(), d.font->atlasHeight(), 1, d.font->atlas().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -509,9 +528,7 @@ GLuint Renderer::Impl::textureFor(const TexturePtr& texture) {
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     // Rows go up top first, so v = 0 is the picture's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(GL_RGBA8, GL_RGBA, texture->width, texture->height, 4, texture->rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Pictures (icons, plates) end at their edges rather than repeat.
@@ -575,14 +592,18 @@ void Renderer::drawFrame(int width, int height) {
   d.screenLabels.clear();
   for (TextLabel* l : Registered<TextLabel>::all())
     (ScreenLayer::contains(l->sceneObject()) ? d.screenLabels : d.worldLabels).push_back(l);
+  // The screen takes the nearest tenth of the depth range and the world the rest, so that the
+  // screen is in front of all the world without a second clear of the depth buffer.
+  glDepthRangef(kScreenDepthShare, 1.0f);
   d.drawMeshes(d.worldMeshes, viewProjection, *camera, lighting, false);
   d.drawLabels(d.worldLabels, viewProjection);
   if (!d.screenMeshes.empty() || !d.screenLabels.empty()) {
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthRangef(0.0f, kScreenDepthShare);
     d.drawMeshes(d.screenMeshes, viewProjection, *camera, lighting, true);
     d.drawLabels(d.screenLabels, viewProjection);
   }
+  glDepthRangef(0.0f, 1.0f);
   glBindVertexArray(0);
   if (d.frame % 60 == 0) d.sweep();
 }
@@ -591,6 +612,20 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
                                 const Camera& camera, const Lighting& light, bool screen) {
   const Frustum frustum = frustumOf(viewProjection);
   const Vec3 camPos = camera.transform().position(), camForward = camera.transform().forward();
+  // Linear fog: none before the start, complete at the end (world units from the camera).
+  Vec2 fog(0);
+  float fogEnd = std::numeric_limits<float>::infinity();
+  ColorRGBA fogColor = ShaderGlobals::getColor("_mainFogColor", camera.backgroundColor);
+  if (!screen && ShaderGlobals::has("_mainFogEnd")) {
+    float start = ShaderGlobals::getFloat("_mainFogStart", 0), end = ShaderGlobals::getFloat("_mainFogEnd", 0);
+    float span = std::max(end - start, 1e-4f);
+    fog = {1.0f / span, -start / span};
+    // Wholly in the fog a mesh is drawn in the fog colour, which is also the sky behind it when
+    // the camera is painted with it: it is skipped, and looks the same.
+    const ColorRGBA& bg = camera.backgroundColor;
+    if (std::fabs(bg.r - fogColor.r) + std::fabs(bg.g - fogColor.g) + std::fabs(bg.b - fogColor.b) < 1.0f / 255.0f)
+      fogEnd = end;
+  }
   items.clear();
   instances.clear();
   for (MeshRenderer* r : list) {
@@ -602,7 +637,8 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
     Bounds b = mesh.bounds();
     Vec3 c = Vec3(model * Vec4(b.center(), 1)), e = b.extents();
     Vec3 we = glm::abs(Vec3(model[0])) * e.x + glm::abs(Vec3(model[1])) * e.y + glm::abs(Vec3(model[2])) * e.z;
-    if (boxOutside(frustum, c, we)) {
+    const float depth = glm::dot(c - camPos, camForward), reach = glm::dot(we, glm::abs(camForward));
+    if (depth - reach >= fogEnd || boxOutside(frustum, c, we)) {
       ++stats.culled;
       continue;
     }
@@ -623,7 +659,7 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
     inst.color[1] = col.g;
     inst.color[2] = col.b;
     inst.color[3] = col.a;
-    items.push_back({g, tex, flags, glm::dot(c - camPos, camForward), static_cast<std::uint32_t>(instances.size())});
+    items.push_back({g, tex, flags, depth, static_cast<std::uint32_t>(instances.size())});
     instances.push_back(inst);
   }
   if (items.empty()) return;
@@ -663,14 +699,6 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
 
   // Values shared by every batch, in both variants of the program.
   Vec3 towardSun = math::normalizedOrZero(light.towardSun);
-  // Linear fog: none before the start, complete at the end (world units from the camera).
-  Vec2 fog(0);
-  if (!screen && ShaderGlobals::has("_mainFogEnd")) {
-    float start = ShaderGlobals::getFloat("_mainFogStart", 0), end = ShaderGlobals::getFloat("_mainFogEnd", 0);
-    float span = std::max(end - start, 1e-4f);
-    fog = {1.0f / span, -start / span};
-  }
-  ColorRGBA fogColor = ShaderGlobals::getColor("_mainFogColor", camera.backgroundColor);
   for (const WorldProgram& w : world) {
     glUseProgram(w.id);
     glUniformMatrix4fv(w.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -882,10 +910,23 @@ void RenderSystem::detach() {
   surface_ = nullptr;
 }
 
+namespace {
+// Near enough the start of the process: static initialisation, before main().
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+bool g_firstFrameTold = false;
+}  // namespace
+
 void RenderSystem::render() {
   if (!surface_ || !drawing) return;
   if (!surface_->makeCurrent()) return;
   renderer_.drawFrame(surface_->width(), surface_->height());
+  if (!g_firstFrameTold) {
+    // Once per process, waited for, so that the time includes the GL work of the frame.
+    g_firstFrameTold = true;
+    surface_->finish();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_processStart);
+    Log::info("Render: the first frame was drawn " + std::to_string(ms.count()) + " ms after the start.");
+  }
 }
 
 }  // namespace contrail

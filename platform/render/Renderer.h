@@ -7,13 +7,16 @@
 //    meet the view: vertex colour x material colour x main texture, lit by one warm sun from
 //    above and slightly ahead plus an ambient of a third of it, with linear fog by distance
 //    from the camera along its view direction, from the global shader values "_mainFogStart",
-//    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set).
+//    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set),
+//    lighting and fog both worked out per vertex. A mesh wholly beyond the fog's end is skipped
+//    when the camera's background is the fog colour (it would be drawn in that colour over it).
 //    Renderers that share a mesh and a texture are drawn as one instanced call, nearest
 //    first; materials with alpha below 1 are blended after everything opaque;
 //  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
 //    (a missing font draws no text), with its plate and shadow;
 //  - then the screen layer (objects on kScreenLayer, see ScreenLayer.h): its meshes and labels
-//    as above but without fog, over a cleared depth buffer, so nothing of the world covers them.
+//    as above but without fog, in the nearest tenth of the depth range (the world has the rest),
+//    so nothing of the world covers them.
 // The view is left-handed (Camera::viewMatrix, Camera::projectionMatrix).
 //
 // Lifecycle: load() in a current context, drawFrame() once per frame, unload() in the same
@@ -87,6 +90,8 @@ void finish();
 
 /// The engine's render step: draws into an attached surface at step 8 of every frame.
 /// The owner adds it with Engine::addModule, and detaches it before the surface goes.
+/// The first frame drawn in the process is waited for and told at info level ("Render: the first
+/// frame was drawn N ms after the start."), which the start-up benchmark reads.
 class RenderSystem final : public EngineModule {
  public:
   RenderSystem();

@@ -2,7 +2,8 @@
 //
 // Screens are 3D objects like the rest of the scene, but an object whose `layer` is
 // kScreenLayer belongs to the screen rather than to the world:
-//  - the renderer draws the screen after the world, over a cleared depth buffer and without fog,
+//  - the renderer draws the screen after the world, in a depth range nearer than all the world's
+//    and without fog,
 //    so scenery passing the camera never covers it (screen objects still hide each other by
 //    depth: a caption in front of its plate, a panel, even a see-through one, in front of the
 //    HUD's labels);

@@ -11,7 +11,9 @@
 #include "flight/ORV_BaseInput.h"
 #include "flight/ORV_FighterShooter.h"
 #include "flight/ORV_InputController.h"
+#include "content/sounds/Sounds.h"
 #include "framework/KesTime.h"
+#include "platform/audio/AudioSource.h"
 
 namespace contrail::testing {
 namespace {
@@ -36,6 +38,17 @@ bool chunkObstacleAhead(const Transform& plane, float ahead, Vec3& centre) {
     }
   }
   return best < std::numeric_limits<float>::max();
+}
+
+// The music object plays the process's one music clip (made only when a device asks for it).
+TEST_F(GameSceneTest, TheMusicObjectPlaysTheSharedLoopOnAwake) {
+  SceneObject* music = engine.find("_BgMusic");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->getComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, sounds::musicLoop());
+  EXPECT_TRUE(source->loop);
+  EXPECT_TRUE(source->playOnAwake);
 }
 
 TEST_F(GameSceneTest, FlyingIntoAChunkObstacleCrashesTheRunIntoTheGameOver) {

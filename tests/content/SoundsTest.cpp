@@ -56,5 +56,17 @@ TEST(Sounds, EffectsEndInSilenceAndTheMusicLoopHasNoSeam) {
   EXPECT_NEAR(music->length(), 8.0f, 1e-3f);
 }
 
+// Every scene plays the one music clip of the process; it is the loop, made on first need.
+TEST(Sounds, TheScenesMusicIsOneClipOfTheLoopMadeOnFirstNeed) {
+  SoundClipPtr music = sounds::musicLoop();
+  ASSERT_TRUE(music);
+  EXPECT_EQ(sounds::musicLoop(), music) << "made once for the process";
+  EXPECT_EQ(music->channels, 2);
+  EXPECT_NEAR(music->length(), 8.0f, 1e-3f) << "its length is known before it is made";
+  music->wait();
+  EXPECT_EQ(music->samples, sounds::makeMusicLoop()->samples);
+  EXPECT_NEAR(music->length(), 8.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace contrail::testing

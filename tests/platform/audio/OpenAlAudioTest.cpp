@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "EngineTest.h"
 #include "content/sounds/Sounds.h"
@@ -112,6 +113,36 @@ TEST_F(OpenAlAudioTest, AMixOfMusicAndEffectsIsHeardBelowFullScaleAndSavedAsWav)
   EXPECT_GT(musicOnly.right, 0.02f);
   EXPECT_GT(all.left, musicOnly.left) << "the effects add to it";
   EXPECT_LT(all.peak, 1.0f) << "nothing clips";
+}
+
+// The recipe of a deferred clip is held until the test lets it go, so that the source must wait.
+TEST_F(OpenAlAudioTest, ASourceWhoseClipIsStillBeingMadeIsSilentUntilItIsInThenPlays) {
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  SoundClipPtr tone = SoundClip::deferred("Tone", kRate, 2, 2.0f, [open] {
+    open.wait();
+    std::vector<float> s(static_cast<size_t>(kRate) * 2 * 2);
+    for (size_t i = 0; i < s.size() / 2; ++i) s[2 * i] = s[2 * i + 1] = 0.3f * std::sin(float(i) * 0.05f);
+    return s;
+  });
+  SceneObject& music = SceneObject::create("_BgMusic");
+  auto& source = music.addComponent<AudioSource>();
+  source.clip = tone;
+  source.loop = true;
+  source.playOnAwake = true;
+
+  std::vector<float> out;
+  run(0.25f, out);
+  EXPECT_TRUE(tone->requested()) << "the device asked for the samples";
+  EXPECT_FALSE(tone->ready());
+  EXPECT_LT(measure(out).peak, 1e-4f) << "nothing sounds while the clip is made";
+  EXPECT_EQ(source.state(), AudioSource::State::Playing);
+
+  gate->set_value();
+  tone->wait();
+  out.clear();
+  run(0.25f, out);
+  EXPECT_GT(measure(out).left, 0.1f) << "the source starts once its clip is in";
 }
 
 TEST_F(OpenAlAudioTest, OneShotsBesideTheListenerArePannedGently) {

@@ -161,6 +161,68 @@ TEST_F(RenderTest, FogBlendsLinearlyTowardTheFogColourWithDistance) {
   }
 }
 
+// Fog is worked out per vertex: along a floor that runs from the camera into the distance in
+// segments (as the world's ground does), every row of the picture has the fog of the depth its
+// pixel centre sees, start and end included, within a colour step or two.
+TEST_F(RenderTest, FogPerVertexFadesAFloorIntoTheHazeAtTheDepthsItReaches) {
+  struct Case {
+    float segment, start, end, height;  // world units
+    int tolerance;                      // colour levels
+  };
+  const ColorRGBA haze{0.0f, 0.8f, 0.2f, 1};
+  for (Case c : {Case{1, 10, 50, 2, 2}, Case{10, 110, 265, 20, 4}}) {
+    ShaderGlobals::setFloat("_mainFogStart", c.start);
+    ShaderGlobals::setFloat("_mainFogEnd", c.end);
+    ShaderGlobals::setColor("_mainFogColor", haze);
+    camera->farClipPlane = 2000;
+    camera->transform().setPosition({0, c.height, 0});
+    models::MeshBuilder b("floor");
+    for (float z = 0; z < 1500; z += c.segment)
+      b.quad({-300, 0, z}, {-300, 0, z + c.segment}, {300, 0, z + c.segment}, {300, 0, z}, ColorRGBA::white());
+    SceneObject& o = SceneObject::create("Floor");
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = b.build();
+    r.material().unlit = true;
+    r.material().doubleSided = true;
+    draw();
+    int rows = 0;
+    for (int y = kHeight / 2 + 1; y < kHeight; ++y) {
+      Ray ray = camera->screenPointToRay({kWidth / 2 + 0.5f, kHeight - y - 0.5f}, {kWidth, kHeight});
+      ASSERT_LT(ray.direction.y, 0);
+      float depth = glm::dot(ray.at(c.height / -ray.direction.y) - camera->transform().position(),
+                             camera->transform().forward());
+      float f = std::clamp((depth - c.start) / (c.end - c.start), 0.0f, 1.0f);
+      EXPECT_TRUE(near(at(kWidth / 2, y), bytes({1 - f, 1 - 0.2f * f, 1 - 0.8f * f}), c.tolerance))
+          << "row " << y << ", depth " << depth << ", segments of " << c.segment;
+      ++rows;
+    }
+    EXPECT_GT(rows, 50);
+    destroyNow(o);
+    camera->transform().setPosition({0, 0, 0});
+  }
+}
+
+// A mesh wholly beyond the end of the fog would be drawn in the fog colour: over a sky of that
+// colour it is skipped; over a sky of another colour it is drawn.
+TEST_F(RenderTest, MeshesWhollyInTheFogAreSkippedOnlyWhereTheSkyIsTheFogColour) {
+  ShaderGlobals::setFloat("_mainFogStart", 10);
+  ShaderGlobals::setFloat("_mainFogEnd", 50);
+  ShaderGlobals::setColor("_mainFogColor", {0.0f, 0.8f, 0.2f, 1});
+  camera->farClipPlane = 500;
+  cube({0, 0, 49}, 2, {1, 0, 0, 1});   // reaches into the fog's last stretch: drawn
+  cube({0, 0, 160}, 200, {1, 0, 0, 1});  // wholly past its end, filling the view around the other
+  draw();
+  EXPECT_EQ(render.stats().instances, 2) << "a sky of another colour would show the far cube's shape";
+  EXPECT_TRUE(near(at(2, 2), bytes({0.0f, 0.8f, 0.2f}), 1)) << "the far cube, in fog, fills the corner";
+
+  camera->backgroundColor = {0.0f, 0.8f, 0.2f, 1};
+  draw();
+  EXPECT_EQ(render.stats().instances, 1);
+  EXPECT_EQ(render.stats().culled, 1);
+  EXPECT_TRUE(near(at(2, 2), bytes(camera->backgroundColor), 1));
+  EXPECT_FALSE(near(at(kWidth / 2, kHeight / 2), bytes(camera->backgroundColor), 10)) << "the near cube shows";
+}
+
 // Glowing parts of the world are unlit, but they sit in the same haze: far away they take the
 // fog colour rather than shining through it.
 TEST_F(RenderTest, UnlitMaterialsFadeIntoTheFogToo) {
