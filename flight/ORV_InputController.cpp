@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight/ORV_AutopilotController.h"
 #include "flight/ORV_BaseInput.h"
 #include "flight/ORV_FighterPlaneController.h"
 #include "flight/ORV_FighterShooter.h"
@@ -20,8 +21,13 @@ void ORV_InputController::onBegin() { startRoutine(Begin()); }
 Routine ORV_InputController::Begin() {
   playerController = sceneObject().getComponent<ORV_FighterPlaneController>();
   playerShooter = sceneObject().getComponent<ORV_FighterShooter>();
-  ORV_BaseInput* source = useDesktopControls ? static_cast<ORV_BaseInput*>(&sceneObject().addComponent<ORV_DesktopController>())
-                                             : &sceneObject().addComponent<ORV_TouchController>();
+  ORV_BaseInput* source = nullptr;
+  if (useAutopilot)
+    source = &sceneObject().addComponent<ORV_AutopilotController>();
+  else if (useDesktopControls)
+    source = &sceneObject().addComponent<ORV_DesktopController>();
+  else
+    source = &sceneObject().addComponent<ORV_TouchController>();
   currentInputController = source;
   source->sensitivity = tiltSensitivity;
   source->setEnabled(false);
