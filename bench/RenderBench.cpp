@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "CorePinning.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
 #include "platform/physics/Collider.h"
@@ -81,8 +82,13 @@ void BM_FlightSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_FlightSceneFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run as a player sees it ten seconds in, HUD included; the plane flies through everything
-// so that every frame is one of flight.
+// so that every frame is one of flight. The argument pins the benchmark (and the rasteriser's
+// threads) to that many cores, 0 for all the machine's; a pinned run also reports its frames per
+// second against the unpinned run's (run first).
+double g_unpinnedGameFps = 0;
+
 void BM_GameSceneFrame(benchmark::State& state) {
+  bench::PinToCores pin(static_cast<int>(state.range(0)));
   std::string why;
   auto surface = OffscreenSurface::create(1280, 720, &why);
   if (!surface) {
@@ -110,10 +116,16 @@ void BM_GameSceneFrame(benchmark::State& state) {
   engine.frame(1.0f / 60.0f);
   surface->finish();
   timeFrames(state, engine, *surface, render);
+  double fps = state.counters["fps"];
+  if (state.range(0) == 0)
+    g_unpinnedGameFps = fps;
+  else if (g_unpinnedGameFps > 0)
+    state.counters["fps_vs_all_cores"] = fps / g_unpinnedGameFps;
+  state.counters["cores"] = pin.cores();
   render.detach();
   engine.removeModule(render);
 }
-BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameSceneFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InstancedCubes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
