@@ -7,8 +7,30 @@ namespace contrail::app {
 RunInputs::RunInputs(const Options& o, ScriptHeader header, std::unique_ptr<ReplayInput> replay)
     : recordPath_(o.recordInput), header_(std::move(header)), replay_(std::move(replay)), wantSoak_(o.soak) {}
 
+namespace {
+// While replaying, the device is still polled (a window keeps answering, and its close button
+// works), but what it reports is dropped for the script's frame.
+class DeviceThenReplay final : public InputBackend {
+ public:
+  DeviceThenReplay(InputBackend* device, ReplayInput& replay) : device_(device), replay_(replay) {}
+  void poll(InputState& state) override {
+    if (device_) device_->poll(scratch_);
+    replay_.poll(state);
+  }
+
+ private:
+  InputBackend* device_;
+  ReplayInput& replay_;
+  InputState scratch_;
+};
+}  // namespace
+
 InputBackend* RunInputs::attach(InputBackend* device) {
-  InputBackend* b = replay_ ? replay_.get() : device;
+  InputBackend* b = device;
+  if (replay_) {
+    replayOverDevice_ = std::make_unique<DeviceThenReplay>(device, *replay_);
+    b = replayOverDevice_.get();
+  }
   if (wantSoak_ && !replay_) {
     soak_ = std::make_unique<SoakInput>(b, header_.seed);
     b = soak_.get();

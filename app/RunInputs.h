@@ -34,6 +34,7 @@ class RunInputs {
   std::string recordPath_;
   ScriptHeader header_;
   std::unique_ptr<ReplayInput> replay_;
+  std::unique_ptr<InputBackend> replayOverDevice_;
   std::unique_ptr<SoakInput> soak_;
   std::unique_ptr<RecordingInput> recorder_;
   bool wantSoak_ = false;
