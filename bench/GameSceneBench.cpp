@@ -129,7 +129,7 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-constexpr std::uint64_t kAutopilotSeed = 10;  // the autopilot flies it for over six minutes
+constexpr std::uint64_t kAutopilotSeed = 1;  // the autopilot flies it for over six minutes
 
 void BM_GameSceneAutopilotSteadyFrame(benchmark::State& state) {
   GameRun r(kAutopilotSeed, true);

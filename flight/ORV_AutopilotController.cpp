@@ -18,7 +18,8 @@ constexpr int kMiddle = ORV_AutopilotController::kLanes / 2;
 constexpr int kRescanFrames = 15;      // frames between looks for tagged objects
 constexpr float kReactionSeconds = 0.35f;  // steering lag: the plane eases into a new roll
 constexpr float kEnemyRadius = 4.0f;   // world units kept from an enemy's centre, beside the plane's own
-constexpr float kCorridorMargin = 20.0f;  // world units inside the corridor's edge the plane keeps to
+constexpr float kCorridorMargin = 20.0f;
+constexpr float kHeightMargin = 1.2f;  // world units above and below the plane's height also looked along  // world units inside the corridor's edge the plane keeps to
 
 float laneOffset(int i) { return static_cast<float>(i - kMiddle) * ORV_AutopilotController::kLaneStep; }
 
@@ -69,13 +70,32 @@ void ORV_AutopilotController::UpdateInput() {
 
   // Free distance along each ray, then over the plane's width around each lane.
   const Vec3 start = p - forward * 1.0f;
-  for (int i = 0; i < kLanes; ++i) rayFree_[i] = castLane(start + right * laneOffset(i), forward, horizon, mask);
+  // Three heights: the plane's box, its wings when rolled, and a margin above and below.
+  for (int i = 0; i < kLanes; ++i) {
+    Vec3 o = start + right * laneOffset(i);
+    float f = castLane(o, forward, horizon, mask);
+    for (float dy : {-kHeightMargin, kHeightMargin}) f = std::min(f, castLane(o + math::kUp * dy, forward, f, mask));
+    rayFree_[i] = f;
+  }
   std::array<float, kLanes> free{};
   const int reach = static_cast<int>(std::ceil(halfWidth / kLaneStep - 1e-3f));
   for (int i = 0; i < kLanes; ++i) {
     float f = horizon;
     for (int k = std::max(0, i - reach); k <= std::min(kLanes - 1, i + reach); ++k) f = std::min(f, rayFree_[k]);
     free[i] = f;
+  }
+  // What stands beside the plane: a forward ray that starts inside a volume does not see it,
+  // so look sideways too, along the nose, the middle and the tail; lanes beyond it are shut.
+  for (float side : {-1.0f, 1.0f}) {
+    float room = laneOffset(kLanes - 1) + halfWidth;
+    for (float along : {-2.0f, 0.0f, 3.0f}) {
+      RaycastHit hit;
+      if (Physics::raycast(Ray{p + forward * along, right * side}, room, hit, mask) &&
+          !hit.collider->sceneObject().compareTag("WeaponRefill"))
+        room = hit.distance;
+    }
+    for (int i = 0; i < kLanes; ++i)
+      if (laneOffset(i) * side > 0 && std::abs(laneOffset(i)) + halfWidth * 0.6f > room) free[i] = 0;
   }
   // Enemies close on the plane: half their distance is what is left to get out of their way.
   for (const Ref<SceneObject>& ref : enemies_) {

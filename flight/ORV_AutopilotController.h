@@ -2,9 +2,11 @@
 // same surface as the tilt source (lateral steering only, and a latched shot request), so the
 // rest of the game cannot tell it from a player.
 //
-// Every UpdateInput it casts a fan of rays forward at the plane's height, one per lane across a
-// band either side of the plane, against every layer that meets the plane's own (refill pickups
-// are looked through); objects tagged "Enemy" count as obstacles too. Each lane gets the free
+// Every UpdateInput it casts a fan of rays forward, one per lane across a band either side of
+// the plane, at the plane's height and a little above and below it, against every layer that
+// meets the plane's own (refill pickups are looked through), and rays sideways from the plane,
+// which shut the lanes beyond whatever stands beside it; objects tagged "Enemy" count as
+// obstacles too. Each lane gets the free
 // distance ahead over the plane's width; the autopilot heads for the lane that stays free the
 // longest and can be reached in time, preferring small moves, the middle of the corridor, and a
 // refill pickup ahead when the magazine runs low. It asks for a shot when an enemy is in front
