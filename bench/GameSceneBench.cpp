@@ -9,7 +9,7 @@
 // Counters: allocations per steady frame (the figure to keep at 0), the steady frames that
 // allocated at all, and the frames of each kind of growth with the allocations they made.
 // With nothing pressed the plane crashes some seconds in, so that run's steady frames are the
-// game-over screen's; the autopilot variant keeps the plane flying (seed 10 lasts over six
+// game-over screen's; the autopilot variant keeps the plane flying (seed 1 lasts over six
 // minutes) and sorts four minutes of flight after one of warm-up.
 //
 // BM_GameSceneAutopilotSimFrame: the simulation of one frame of the run flown by the autopilot

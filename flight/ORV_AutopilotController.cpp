@@ -70,11 +70,13 @@ void ORV_AutopilotController::UpdateInput() {
 
   // Free distance along each ray, then over the plane's width around each lane.
   const Vec3 start = p - forward * 1.0f;
-  // Three heights: the plane's box, its wings when rolled, and a margin above and below.
+  // Three heights: the plane's box, its wings when rolled, and a margin above and below; the
+  // upper and lower rays on every other lane, as a lane's width spans at least two of them.
   for (int i = 0; i < kLanes; ++i) {
     Vec3 o = start + right * laneOffset(i);
     float f = castLane(o, forward, horizon, mask);
-    for (float dy : {-kHeightMargin, kHeightMargin}) f = std::min(f, castLane(o + math::kUp * dy, forward, f, mask));
+    if (i % 2 == 0)
+      for (float dy : {-kHeightMargin, kHeightMargin}) f = std::min(f, castLane(o + math::kUp * dy, forward, f, mask));
     rayFree_[i] = f;
   }
   std::array<float, kLanes> free{};
