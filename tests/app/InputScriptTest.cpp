@@ -157,7 +157,7 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameStateAndAnotherSeedAnotherWorld)
   EXPECT_NE(stateOf(a), stateOf(c)) << "seeds 11 and 12";
   EXPECT_GT(survivedOf(a), 10.0f) << a.out;
 
-  // Another seed lays another world: the first screenshot's pixels differ too.
+  // With no input at all, too (the world itself is compared in SeedWorldTest).
   Result still1 = run("--headless --scene Gamescene --seconds 6 --seed 11");
   Result still2 = run("--headless --scene Gamescene --seconds 6 --seed 12");
   EXPECT_NE(stateOf(still1), stateOf(still2));
