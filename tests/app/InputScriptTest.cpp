@@ -177,6 +177,13 @@ TEST(Determinism, AReplayedScriptEndsInTheRecordedState) {
   EXPECT_EQ(stateOf(again2), stateOf(rec));
   EXPECT_NE(again1.out.find("1800 frames"), std::string::npos) << "as many frames as recorded: " << again1.out;
 
+  // A replay is the script's run: a seed, scene, controls or autopilot of its own is refused.
+  for (const char* extra : {" --seed 3", " --scene MainScene", " --controls desktop", " --autopilot"}) {
+    Result r = run("--headless --replay-input \"" + script + "\"" + extra);
+    EXPECT_EQ(r.exitCode, 2) << extra;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << extra << ": " << r.err;
+  }
+
   // A script of a touch run with no autopilot: the replay steers and taps as the recording did.
   Result plain = run("--headless --scene Gamescene --seconds 8 --soak --seed 3 --record-input \"" + script + "\"");
   Result replayed = run("--headless --replay-input \"" + script + "\"");
