@@ -29,7 +29,7 @@ if [ ! -x "$exe" ]; then
   exit 2
 fi
 
-out=$(mktemp -d "${TMPDIR:-/tmp}/contrail-soak.XXXXXX")
+out=$(mktemp -d -t contrail-soak.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 seconds=$(awk "BEGIN { print $minutes * 60 }")
 
