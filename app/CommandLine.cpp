@@ -86,7 +86,7 @@ Parsed parseCommandLine(int argc, char** argv, const std::vector<std::string>& s
     sceneList += (i == 0 ? "" : i + 1 == scenes.size() ? " or " : ", ") + scenes[i] + (i == 0 ? " (the default)" : "");
   std::string seconds, frames, seed, at, width, height;
   auto* headless = cli.add_flag("--headless", o.headless, "run with no window at a fixed frame delta of 1/60 s");
-  cli.add_option("--scene", o.scene, "scene to start in: " + sceneList)->type_name("NAME");
+  auto* sceneOpt = cli.add_option("--scene", o.scene, "scene to start in: " + sceneList)->type_name("NAME");
   auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of game time")->type_name("S");
   auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->type_name("N");
   secondsOpt->excludes(framesOpt);
@@ -101,10 +101,21 @@ Parsed parseCommandLine(int argc, char** argv, const std::vector<std::string>& s
   auto* heightOpt = cli.add_option("--height", height, "window or picture height in pixels, 16 to 16384 (default 720)")
                         ->type_name("H");
   cli.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (window only)")->excludes(headless);
-  cli.add_option("--controls", o.controls,
-                 "touch: tilt (arrows, A/D or a stick stand in) and taps; desktop: W/A/S/D and clicks or Right Ctrl")
-      ->check(CLI::IsMember({"touch", "desktop"}))
-      ->type_name("touch|desktop");
+  auto* controls = cli.add_option("--controls", o.controls,
+                                  "touch: tilt (arrows, A/D or a stick stand in) and taps; desktop: W/A/S/D and clicks or Right Ctrl")
+                       ->check(CLI::IsMember({"touch", "desktop"}))
+                       ->type_name("touch|desktop");
+  auto* autopilot = cli.add_flag("--autopilot", o.autopilot,
+                                 "the autopilot flies the run: it steers round obstacles, shoots enemies, takes refills");
+  cli.add_option("--record-input", o.recordInput, "write the input the run received, frame by frame, to FILE")
+      ->type_name("FILE");
+  cli.add_option("--replay-input", o.replayInput,
+                 "play the run of an input script again: its seed, scene, controls, autopilot and every frame's input")
+      ->type_name("FILE")
+      ->excludes(seedOpt, sceneOpt, controls, autopilot);
+  cli.add_flag("--soak", o.soak,
+               "a restless player on top: random taps, pauses, resumes, new games and main menus; the summary adds "
+               "memory, pool and chunk peaks");
   cli.add_flag("--verbose", o.verbose, "print the game's info log lines too (warnings and errors always show)");
 
   auto refuse = [&](const std::string& message) {

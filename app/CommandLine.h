@@ -20,6 +20,10 @@ struct Options {
   bool fullscreen = false;
   std::string controls = "touch";      // the run's input source: "touch" or "desktop"
   bool verbose = false;                // print the game's info lines too, not only warnings and errors
+  bool autopilot = false;              // the autopilot flies the run
+  std::string recordInput;             // input script to write, empty for none
+  std::string replayInput;             // input script to play back, empty for none
+  bool soak = false;                   // add random taps, pauses and screen clicks; report memory and pools
 };
 
 /// Parses argv; `scenes` are the names --scene takes (named in --help). Returns the options, or

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/RunInputs.h"
+#include "app/RunReport.h"
 #include "app/ToolCommands.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
@@ -89,11 +91,11 @@ bool screenshotWritable(const std::string& path) {
   return true;
 }
 
-int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
+int runHeadless(Engine& engine, const Options& o, Screenshot& shot, RunInputs& inputs, RunWatch& watch) {
   ScriptedInput input;  // nothing pressed; the screen has the size asked for
   input.next.screenWidth = o.width;
   input.next.screenHeight = o.height;
-  engine.module<InputSystem>().setBackend(&input);
+  engine.module<InputSystem>().setBackend(inputs.attach(&input));
 
   std::unique_ptr<OffscreenSurface> surface;
   RenderSystem render;
@@ -110,10 +112,13 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
   }
   // Without a limit the run ends after its screenshot, or when interrupted.
   bool endless = !o.frames && !o.seconds;
-  while (!engine.quitRequested() && !g_interrupted && !limitReached(engine, o, true) && !(endless && shot.taken)) {
-    bool shoot = shot.due(engine, kHeadlessDelta);
+  while (!engine.quitRequested() && !g_interrupted && !limitReached(engine, o, true) && !(endless && shot.taken) &&
+         !inputs.finished()) {
+    float dt = inputs.delta(kHeadlessDelta);
+    bool shoot = shot.due(engine, dt);
     render.drawing = shoot;
-    engine.frame(kHeadlessDelta);
+    engine.frame(dt);
+    watch.afterFrame(engine, dt);
     if (shoot) shot.take(*surface);
   }
   if (surface) {
@@ -126,7 +131,7 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot) {
 
 constexpr int kNoWindow = -1;  // runWindow could not open a window; nothing has run
 
-int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
+int runWindow(Engine& engine, const Options& o, Screenshot& shot, RunInputs& inputs, RunWatch& watch) {
   WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
@@ -145,7 +150,7 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
     return 2;
   }
   SdlInput input(*window);
-  engine.module<InputSystem>().setBackend(&input);
+  engine.module<InputSystem>().setBackend(inputs.attach(&input));
   RenderSystem render;
   if (!render.attach(*window)) {
     std::fprintf(stderr, "contrail: the window's OpenGL context cannot draw the game. Run with --headless instead.\n");
@@ -158,12 +163,14 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!engine.quitRequested() && !window->closeRequested() && !g_interrupted && !limitReached(engine, o, false)) {
+  while (!engine.quitRequested() && !window->closeRequested() && !g_interrupted && !limitReached(engine, o, false) &&
+         !inputs.finished()) {
     auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
+    float dt = inputs.delta(std::chrono::duration<float>(now - last).count());
     last = now;
     bool shoot = shot.due(engine, dt);
     engine.frame(dt);
+    watch.afterFrame(engine, dt);
     if (shoot) shot.take(*window);
     window->present();
     if (!window->vsync()) std::this_thread::sleep_until(now + std::chrono::duration<float>(kShortestFrame));
@@ -182,11 +189,25 @@ int run(int argc, char** argv) {
                                    {scenes::kLaunch, scenes::kSplash, scenes::kMain, scenes::kLoading, scenes::kGame,
                                     content::kFlightSceneName});
   if (parsed.exitCode) return *parsed.exitCode;
-  const Options& o = parsed.options;
+  Options& o = parsed.options;
   if (!o.screenshot.empty() && !screenshotWritable(o.screenshot)) return 1;
+  std::unique_ptr<ReplayInput> replay;
+  if (!o.replayInput.empty()) {  // the script's run: its seed, scene, controls and autopilot
+    replay = std::make_unique<ReplayInput>();
+    std::string why;
+    if (!replay->load(o.replayInput, &why)) {
+      std::fprintf(stderr, "contrail: cannot replay the input script \"%s\": %s\n", o.replayInput.c_str(), why.c_str());
+      return 2;
+    }
+    o.seed = replay->header().seed;
+    o.scene = replay->header().scene;
+    o.controls = replay->header().controls;
+    o.autopilot = replay->header().autopilot;
+  }
 
   Log::setPrintLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
   ORV_InputController::useDesktopControls = o.controls == "desktop";
+  ORV_InputController::useAutopilot = o.autopilot;
   Engine engine;
   registerScenes(engine);
   content::addFlightScene(engine);
@@ -210,23 +231,42 @@ int run(int argc, char** argv) {
 
   Screenshot shot{o.screenshot, o.screenshotAt};
   engine.loadSceneNow(scene);
+  RunInputs inputs(o, ScriptHeader{seed, sceneName, o.controls, o.autopilot}, std::move(replay));
+  RunWatch watch;
+  watch.sampleSoak = o.soak;
   bool headless = o.headless;
-  int code = headless ? runHeadless(engine, o, shot) : runWindow(engine, o, shot);
+  int code = headless ? runHeadless(engine, o, shot, inputs, watch) : runWindow(engine, o, shot, inputs, watch);
   if (code == kNoWindow) {  // a screenshot needs no display: draw it offscreen instead
     headless = true;
-    code = runHeadless(engine, o, shot);
+    code = runHeadless(engine, o, shot, inputs, watch);
   }
+  if (code != kNoWindow && !inputs.save() && code == 0) code = 1;
   if (code == 0 && !shot.path.empty() && !shot.taken && !g_interrupted) {
     std::fprintf(stderr, "contrail: the run ended at %.2f s, before the screenshot at %.2f s\n", engine.time(),
                  shot.at);
     code = 1;
   }
   if (headless) {
-    std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s%s\n",
+    std::string survived;
+    if (watch.runs() > 0) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, ", survived %.2f s", watch.survived());
+      survived = buf;
+    }
+    std::printf("contrail: %s ran %lld frames, %.2f s of game time, seed %llu, %d objects%s%s%s%s, state %016llx\n",
                 engine.currentSceneName().c_str(), static_cast<long long>(engine.frameCount()), engine.timePrecise(),
                 static_cast<unsigned long long>(seed), engine.objectCount(),
                 shot.taken && !shot.failed ? ", screenshot " : "", shot.taken && !shot.failed ? shot.path.c_str() : "",
-                g_interrupted == SIGINT ? ", interrupted (SIGINT)" : g_interrupted == SIGTERM ? ", ended by SIGTERM" : "");
+                g_interrupted == SIGINT ? ", interrupted (SIGINT)" : g_interrupted == SIGTERM ? ", ended by SIGTERM" : "",
+                survived.c_str(), static_cast<unsigned long long>(gameStateHash(engine)));
+  }
+  if (o.soak) {
+    const SoakInput* s = inputs.soak();
+    std::printf("contrail: soak: %d runs, longest %.2f s, flown %.2f s, %d taps, %d pauses, %d clicks, largest pool %d (%s), "
+                "most chunks %d, peak RSS %ld KiB, final RSS %ld KiB\n",
+                watch.runs(), watch.longest(), watch.totalFlown(), s ? s->taps() : 0, s ? s->pauses() : 0,
+                s ? s->clicks() : 0, watch.largestPool(), watch.largestPoolName().c_str(), watch.mostChunks(),
+                RunWatch::peakRssKiB(), RunWatch::rssKiB());
   }
   if (g_interrupted) return 128 + g_interrupted;  // the shell's convention: 130, 143
   return code;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight/ORV_AutopilotController.h"
 #include "flight/ORV_BaseInput.h"
 #include "flight/ORV_ControlSettings.h"
 #include "flight/ORV_FighterPlaneController.h"
@@ -42,8 +43,13 @@ bool ORV_InputController::wantsDesktopControls() {
 
 ORV_BaseInput* ORV_InputController::attachSource(bool desktop) {
   if (ORV_BaseInput* old = currentInputController.get()) destroy(*old);
-  ORV_BaseInput* source = desktop ? static_cast<ORV_BaseInput*>(&sceneObject().addComponent<ORV_DesktopController>())
-                                  : &sceneObject().addComponent<ORV_TouchController>();
+  ORV_BaseInput* source = nullptr;
+  if (useAutopilot)
+    source = &sceneObject().addComponent<ORV_AutopilotController>();
+  else if (desktop)
+    source = &sceneObject().addComponent<ORV_DesktopController>();
+  else
+    source = &sceneObject().addComponent<ORV_TouchController>();
   currentInputController = source;
   source->sensitivity = tiltSensitivity;
   return source;
@@ -56,7 +62,8 @@ void ORV_InputController::onFrame() {
   if (channels.Count() <= ORV_Time::Player || !(channels[ORV_Time::Player].timeScale > 0)) return;
   // A scheme or sensitivity chosen on the pause screen applies as the run goes on.
   const bool desktop = wantsDesktopControls();
-  if (desktop != (dynamic_cast<ORV_DesktopController*>(source) != nullptr)) source = attachSource(desktop);
+  if (!useAutopilot && desktop != (dynamic_cast<ORV_DesktopController*>(source) != nullptr))
+    source = attachSource(desktop);
   tiltSensitivity = static_cast<float>(ORV_ControlSettings::current().sensitivity);
   source->sensitivity = tiltSensitivity;
   if (Input::getKeyDown(Key::Escape)) {

@@ -1,6 +1,7 @@
 // ORV_InputController: on the player's plane, turns one input source into flight, shots and
 // pauses. When the plane begins it attaches its source (ORV_TouchController, or
-// ORV_DesktopController when useDesktopControls is set or the stored scheme says so), disabled,
+// ORV_DesktopController when useDesktopControls is set or the stored scheme says so, or
+// ORV_AutopilotController when useAutopilot is), disabled,
 // with the stored sensitivity, and enables it `enableInputAfter` seconds of engine time later,
 // logging the source's sensitivity; a real tilt sensor's reading at that moment becomes level
 // (ORV_ControlSettings::Calibrate). From then on, every frame in which channel 0 runs: a scheme or
@@ -23,6 +24,8 @@ class ORV_InputController : public SceneBehaviour {
   /// Attach the keyboard-and-mouse source instead of the tilt-and-touch one (the app's
   /// "--controls desktop").
   static inline bool useDesktopControls = false;
+  /// Attach the autopilot (ORV_AutopilotController) instead of either (the app's "--autopilot").
+  static inline bool useAutopilot = false;
 
   float tiltSensitivity = 5;   // sensitivity given to the source
   float enableInputAfter = 3;  // seconds after the plane begins before input is read

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 
 namespace contrail::Random {
 
@@ -13,6 +14,17 @@ std::mt19937_64& gen() {
 }  // namespace
 
 void seed(std::uint64_t s) { gen().seed(s); }
+
+std::uint64_t fingerprint() {
+  std::ostringstream out;
+  out << gen();
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : out.str()) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 float value() {
   // 24 random bits over 2^24 - 1 steps: 0 and 1 can both come up.

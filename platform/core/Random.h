@@ -14,6 +14,8 @@ float range(float a, float b);
 int range(int a, int b);
 /// A float in [0, 1].
 float value();
+/// A digest of the generator's whole state: equal digests mean the same numbers come next.
+std::uint64_t fingerprint();
 /// A uniformly random direction of length 1.
 Vec3 onUnitSphere();
 /// A uniformly random point inside the ball of radius 1.
