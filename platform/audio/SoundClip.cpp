@@ -1,6 +1,7 @@
 #include "platform/audio/SoundClip.h"
 
 #include <chrono>
+#include <future>
 
 namespace contrail {
 
@@ -25,7 +26,14 @@ std::shared_ptr<SoundClip> SoundClip::deferred(std::string name, int sampleRate,
 void SoundClip::start() {
   if (!pending_ || pending_->started) return;
   pending_->started = true;
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: the clip is made at once, on its first request.
+  std::promise<std::vector<float>> made;
+  made.set_value(pending_->make());
+  pending_->result = made.get_future();
+#else
   pending_->result = std::async(std::launch::async, std::move(pending_->make));
+#endif
 }
 
 bool SoundClip::ready() {

@@ -3,6 +3,8 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
+// The browser build has no zlib: stb deflates there.
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
 
 #include <cstdlib>
@@ -23,6 +25,7 @@ unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, 
 }  // namespace
 
 #define STBIW_ZLIB_COMPRESS deflateWithZlib
+#endif
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
