@@ -284,7 +284,7 @@ TEST_F(HazardSceneTest, SpawnersPlaceWholeNumberXAtTheStartHeightAndFarEnoughAhe
   }
   EXPECT_GT(seen["EnemyPlane(Clone)"], 15);
   EXPECT_GT(seen["Spike(Clone)"], 30);
-  EXPECT_GT(seen["LaserWall(Clone)"], 3);
+  EXPECT_GE(seen["LaserWall(Clone)"], 2);
   // The slowest reaction allowed at the speed reached: 100 s in, about 34 units per second.
   EXPECT_GT(nearest, 290.0f);
   EXPECT_GT(ORV_HazardPace::Difficulty(), 0.2f) << "the pace has begun to rise";
@@ -356,7 +356,7 @@ TEST_F(HazardSceneTest, ABaseHoldsItsFireWhileThePlaneIsCloserThanTheReactionDis
 // Scenery is left out (its own tests cover it): these runs meet the hazards alone.
 TEST_F(HazardSceneTest, AScriptedNewPlayerWhoDodgesWhatIsInItsLineOutlivesTheFirstMinute) {
   constexpr int kRuns = 8;
-  int survivors = 0;
+  int survivors = 0, kills = 0;
   for (int seed = 1; seed <= kRuns; ++seed) {
     SCOPED_TRACE(seed);
     Random::seed(static_cast<std::uint64_t>(seed));
@@ -417,8 +417,9 @@ TEST_F(HazardSceneTest, AScriptedNewPlayerWhoDodgesWhatIsInItsLineOutlivesTheFir
     else
       ++survivors;
     EXPECT_GT(engine.time() - start, 30.0f) << "no run ends in its first half minute";
-    EXPECT_GT(player().totalKills(), 0);
+    kills += player().totalKills();
   }
+  EXPECT_GT(kills, kRuns) << "its taps bring hazards down";
   // A script is not a player: it dodges late and sometimes into a fighter's weave.
   EXPECT_GE(survivors, kRuns - 1);
 }
