@@ -29,11 +29,11 @@ Mat4 upTo(Vec3 d) {
 MeshPtr buildSpike() {
   MeshBuilder b("Spike");
   const ColorRGBA metal(0.16f, 0.16f, 0.19f), dark(0.10f, 0.10f, 0.12f), tip(1.0f, 0.84f, 0.12f);
-  b.ball(Vec3(0), 1.1f, 1, metal);
+  b.ball(Vec3(0), 1.7f, 1, metal);
   for (int i = 0; i < 12; ++i) {
     size_t m = b.mark();
-    b.frustum(Vec3(0, 0.8f, 0), 0.45f, 0.16f, 1.6f, 5, dark);
-    b.cone(Vec3(0, 2.4f, 0), 0.16f, 0.7f, 5, tip);
+    b.frustum(Vec3(0, 1.2f, 0), 0.7f, 0.25f, 2.4f, 5, dark);
+    b.cone(Vec3(0, 3.6f, 0), 0.25f, 1.1f, 5, tip);
     b.transformSince(m, upTo(icoDirection(i)));
   }
   return b.build();
@@ -98,7 +98,7 @@ MeshPtr buildLaserWallBeams(float width) {
   const int beams = 5;
   for (int i = 0; i < beams; ++i) {
     float y = kLaserWallBottom + (kLaserWallTop - kLaserWallBottom) * static_cast<float>(i) / (beams - 1);
-    b.box(Vec3(0, y, 0), Vec3(width, 0.32f, 0.32f), ColorRGBA(1.0f, 0.18f, 0.22f));
+    b.box(Vec3(0, y, 0), Vec3(width, 0.55f, 0.55f), ColorRGBA(1.0f, 0.18f, 0.22f));
   }
   return b.build();
 }

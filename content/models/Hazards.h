@@ -8,7 +8,7 @@
 
 namespace contrail::models {
 
-/// Core radius about 1.1, spike tips about 3.1 from the centre.
+/// Core radius about 1.7, spike tips about 4.7 from the centre.
 MeshPtr buildSpike();
 /// A ball of radius 1.5 (before the missile's swelling scale).
 MeshPtr buildMissileOrb();

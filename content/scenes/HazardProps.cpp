@@ -40,6 +40,8 @@ void addRenderer(SceneObject& o, MeshPtr mesh, MaterialPtr m) {
   r.setSharedMaterial(std::move(m));
 }
 
+constexpr float kEnemyScale = 1.5f;
+
 // A kinematic body: moved by its routines, it still meets triggers.
 void addMover(SceneObject& o) {
   auto& body = o.addComponent<PhysicsBody>();
@@ -56,12 +58,14 @@ KesPoolDecentralized& makeEnemyPlaneTemplate() {
   auto& controller = o.addComponent<ORV_FighterPlaneController>();
   controller.speedOfPlane = kEnemySpeed;
   controller.sign = 1;  // slides toward the player's x: it comes at the plane, into its guns
+  // Half as big again as the player's fighter, so that one coming head-on reads from afar.
   SceneObject& model = SceneObject::createChild(o, "Fighter");
+  model.transform().setLocalScale(Vec3(kEnemyScale));
   addRenderer(model, models::buildEnemyFighter(), material("Enemy", false));
   addMover(o);
   auto& volume = o.addComponent<BoxCollider>();
   volume.isTrigger = true;
-  volume.setSize({4.0f, 1.4f, 4.0f});
+  volume.setSize(Vec3(4.0f, 1.4f, 4.0f) * kEnemyScale);
   return o.addComponent<ORV_EnemyAirCraftAI>();
 }
 
@@ -89,7 +93,7 @@ KesPoolDecentralized& makeSpikeTemplate() {
   addMover(o);
   auto& volume = o.addComponent<SphereCollider>();
   volume.isTrigger = true;
-  volume.setRadius(2.2f);  // the core and most of the spikes' length
+  volume.setRadius(3.2f);  // the core and most of the spikes' length
   return o.addComponent<ORV_SpikeAttack>();
 }
 
