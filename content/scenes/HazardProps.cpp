@@ -65,7 +65,7 @@ KesPoolDecentralized& makeEnemyPlaneTemplate() {
   addMover(o);
   auto& volume = o.addComponent<BoxCollider>();
   volume.isTrigger = true;
-  volume.setSize(Vec3(4.0f, 1.4f, 4.0f) * kEnemyScale);
+  volume.setSize({5.0f, 1.6f, 5.0f});  // inside the 7-unit wings: a graze is not a crash
   return o.addComponent<ORV_EnemyAirCraftAI>();
 }
 
