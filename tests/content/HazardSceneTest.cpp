@@ -310,6 +310,31 @@ TEST_F(HazardSceneTest, FlyingIntoEachHazardCrashesTheRun) {
   }
 }
 
+TEST_F(HazardSceneTest, HazardsShotDownCountInTheTallyAfterACrashIntoALaserWall) {
+  quietSpawners();
+  engine.runSeconds(3.5f, kFrame);  // steering and shooting are accepted
+  input.next.screenWidth = 1280;
+  input.next.screenHeight = 720;
+  // An enemy and a spike straight ahead, shot by the guns with a tap each.
+  for (const char* pool : {"EnemyPlane", "Spike"}) {
+    SCOPED_TRACE(pool);
+    const int kills = player().totalKills();
+    KesPoolDecentralized& target = place(pool, ahead(90) + Vec3(0, 0, 0));
+    engine.frame(kFrame);
+    tap({640, 200});
+    EXPECT_TRUE(runUntil([&] { return player().totalKills() == kills + 1; }, 0.5f));
+    EXPECT_TRUE(target.sceneObject().activeSelf()) << "falling, not gone";
+    engine.runSeconds(1.5f, kFrame);
+  }
+  place("LaserWall", ahead(40));
+  ASSERT_TRUE(runUntil([&] { return crashed(); }, 3));
+  ASSERT_TRUE(runUntil([&] { return ORV_InGameUI::isGameOver; }, 3.1f));
+  ASSERT_TRUE(runUntil([&] { return ui().routineCount() == 1; }, 25)) << "the tally ended";
+  const int distance = static_cast<int>(player().totalDistance());
+  EXPECT_EQ(text(ui().go_killsText), "2");
+  EXPECT_EQ(text(ui().go_scoreText), std::to_string(distance + 20));
+}
+
 TEST_F(HazardSceneTest, AnAntiAirBaseStopsWithItsRecycledChunkWhileItsMissilesFinishOnTheirOwn) {
   quietSpawners();
   plane().sceneObject().getComponent<Collider>()->enabled = false;
