@@ -209,7 +209,7 @@ TEST_F(HazardSceneTest, PassedHazardsGoBackToTheirPoolsAndComeBackClean) {
   EXPECT_EQ(again.body()->angularVelocity, Vec3(0));
 }
 
-TEST_F(HazardSceneTest, APauseOfChannelTwoFreezesSpawnersAndScriptedMotionWhilePhysicsMissilesFlyOn) {
+TEST_F(HazardSceneTest, ThePauseFreezesSpawnersAndScriptedMotionWhilePhysicsMissilesFlyOn) {
   engine.runSeconds(12, kFrame);
   plane().sceneObject().getComponent<Collider>()->enabled = false;  // nothing ends this run
   auto& spike = dynamic_cast<ORV_SpikeAttack&>(place("Spike", ahead(200)));
@@ -225,7 +225,8 @@ TEST_F(HazardSceneTest, APauseOfChannelTwoFreezesSpawnersAndScriptedMotionWhileP
   engine.runSeconds(0.5f, kFrame);
   wreck.OnBulletHit();
 
-  // The run's pause: channels 0 and 2 stand still.
+  // The run's pause: channels 0 (the plane, the fighters' flight) and 2 (everything else the
+  // hazards move or wait for) stand still.
   KesTimeManager::Instance()[ORV_Time::Player].timeScale = 0;
   KesTimeManager::Instance()[ORV_Time::Other].timeScale = 0;
   auto count = [&] {
@@ -319,7 +320,7 @@ TEST_F(HazardSceneTest, HazardsShotDownCountInTheTallyAfterACrashIntoALaserWall)
   for (const char* pool : {"EnemyPlane", "Spike"}) {
     SCOPED_TRACE(pool);
     const int kills = player().totalKills();
-    KesPoolDecentralized& target = place(pool, ahead(90) + Vec3(0, 0, 0));
+    KesPoolDecentralized& target = place(pool, ahead(90));
     engine.frame(kFrame);
     tap({640, 200});
     EXPECT_TRUE(runUntil([&] { return player().totalKills() == kills + 1; }, 0.5f));
