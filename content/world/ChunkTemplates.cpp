@@ -7,10 +7,10 @@
 #include "content/models/Hazards.h"
 #include "content/world/Layers.h"
 #include "content/world/WorldModels.h"
+#include "hazards/ORV_AntiAirBase.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "hazards/ORV_AntiAirBase.h"
 #include "world/ORV_FallingBuilding.h"
 #include "world/ORV_WindMillFan.h"
 
