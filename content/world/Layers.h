@@ -23,6 +23,11 @@ inline constexpr int kPlayerBullet = 10;
 inline constexpr int kPickup = 11;
 /// Buttons of the screens: the pointer's ray finds them, nothing else meets them.
 inline constexpr int kScreen = 12;
+
+}  // namespace contrail::layers
+
+namespace contrail::layers {
+
 /// Enemy fighters, spikes and anti-air missiles: they meet the plane and its bullets only.
 inline constexpr int kEnemy = 13;
 /// Laser walls: they meet the plane only; bullets pass through.
