@@ -20,6 +20,7 @@
 #include "hazards/ORV_EnemyPlaneDamage.h"
 #include "hazards/ORV_HazardPace.h"
 #include "hazards/ORV_LaserWallSweep.h"
+#include "hazards/ORV_SpikeAttack.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
@@ -181,6 +182,36 @@ TEST_F(HazardBehavioursTest, AnEnemyLevelWithThePlaneSteersNegativeAndOneBelowGr
   level.transform().setPosition({-30, -1, z});
   EXPECT_LE(lifetime(level, 1), 0.2f + kFrame);
   EXPECT_EQ(activeCopies("Big Bang"), 1);
+}
+
+TEST_F(HazardBehavioursTest, AShotSpikeIsKnockedForwardAndDownAndExplodesWhereItDropsThroughBlastHeight) {
+  auto& spike = dynamic_cast<ORV_SpikeAttack&>(place("Spike", {10, 12, 140}));
+  engine.frame(kFrame);
+  spike.OnBulletHit();
+  spike.OnBulletHit();
+  EXPECT_EQ(player_->totalKills(), 1) << "a second hit on a dying spike counts nothing";
+  EXPECT_EQ(activeCopies("DamageSound"), 1);
+  EXPECT_EQ(spike.movementDirection.y, -1.0f);
+  EXPECT_GE(spike.movementDirection.z, 5.0f);
+  EXPECT_LE(spike.movementDirection.z, 10.0f);
+  float lastZ = spike.transform().position().z;
+  while (spike.sceneObject().activeSelf() && engine.time() < 5) {
+    if (spike.transform().position().y >= 2.23f) lastZ = spike.transform().position().z;
+    engine.frame(kFrame);
+  }
+  ASSERT_FALSE(spike.sceneObject().activeSelf());
+  int blasts = 0;
+  engine.forEachObject([&](const SceneObject& o) {
+    if (o.name != "Big Bang(Clone)" || !o.activeSelf()) return;
+    ++blasts;
+    Vec3 p = o.transform().position();
+    EXPECT_FLOAT_EQ(p.y, 2.23f);
+    EXPECT_FLOAT_EQ(p.x, 10.0f);
+    // Found by a check 0.1 to 0.2 s after it went below, at up to 500 units per second.
+    EXPECT_GT(p.z, lastZ);
+    EXPECT_LT(p.z, lastZ + 0.2f * 500 + 10);
+  });
+  EXPECT_EQ(blasts, 1);
 }
 
 TEST_F(HazardBehavioursTest, ABaseLaunchesAtOnceThenAfterEachPauseOnChannelTwo) {
