@@ -16,7 +16,7 @@ class ORV_CommonParameters;
 namespace props {
 
 /// Speed of an enemy fighter, world units per second of channel-0 time.
-inline constexpr float kEnemySpeed = 16;
+inline constexpr float kEnemySpeed = 12;
 /// Width of a laser wall between its posts, world units.
 inline constexpr float kLaserWallWidth = 56;
 
