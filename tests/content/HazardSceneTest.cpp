@@ -311,6 +311,26 @@ TEST_F(HazardSceneTest, FlyingIntoEachHazardCrashesTheRun) {
   }
 }
 
+TEST_F(HazardSceneTest, ALaserWallCanBeFlownRoundOrUnderButNotThrough) {
+  struct Case {
+    const char* how;
+    Vec3 offset;  // of the plane from the wall's centre
+    bool crashes;
+  };
+  for (const Case c : {Case{"round it", {31, 0, 0}, false}, Case{"under its beams", {0, -6, 0}, false},
+                       Case{"through the beams", {0, 0, 0}, true}, Case{"into a post", {28, -8, 0}, true}}) {
+    SCOPED_TRACE(c.how);
+    SetUp();
+    quietSpawners();
+    engine.runSeconds(0.5f, kFrame);
+    Vec3 wallAt = ahead(30);
+    place("LaserWall", wallAt);
+    plane().setPosition(plane().position() + Vec3(c.offset.x, c.offset.y, 0));
+    runUntil([&] { return crashed() || plane().position().z > wallAt.z + 10; }, 3);
+    EXPECT_EQ(crashed(), c.crashes);
+  }
+}
+
 TEST_F(HazardSceneTest, HazardsShotDownCountInTheTallyAfterACrashIntoALaserWall) {
   quietSpawners();
   engine.runSeconds(3.5f, kFrame);  // steering and shooting are accepted
