@@ -10,7 +10,7 @@ namespace contrail {
 
 class ORV_CommonParameters : public KesSingleton<ORV_CommonParameters> {
  public:
-  KeyCurve laserWallMovCurve;  // no reader in the game
+  KeyCurve laserWallMovCurve;  // sideways sweep of laser walls (ORV_LaserWallSweep), -1..1
   SoundClipPtr bulletShot;     // played by the guns for every volley
   SoundClipPtr score;          // no reader in the game
   SoundClipPtr refill;         // played by the player on touching a refill pickup

@@ -16,6 +16,8 @@ class KesPoolConstants {
   static constexpr std::string_view AntiAirAlienMissile = "AntiAirAlienMissile";
   static constexpr std::string_view Spike = "Spike";
   static constexpr std::string_view WeaponRefill = "WeaponRefill";
+  /// The laser walls that ORV_LaserWallSpawner places.
+  static constexpr std::string_view LaserWall = "LaserWall";
 };
 
 }  // namespace contrail

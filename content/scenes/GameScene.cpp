@@ -7,6 +7,7 @@
 #include "content/models/Aircraft.h"
 #include "content/scenes/GameProps.h"
 #include "content/scenes/GameScreens.h"
+#include "content/scenes/HazardProps.h"
 #include "content/sounds/Sounds.h"
 #include "content/world/Layers.h"
 #include "content/world/World.h"
@@ -58,6 +59,7 @@ void buildGameScene() {
   common.bulletShot = sounds::makeShot();
   common.refill = sounds::makeRefillChime();
   common.score = sounds::makeScoreTick();
+  props::addHazards(pools, common, kFlightHeight);
 
   // The plane: flight, run state, guns and input on one object, with a kinematic body and the
   // trigger volume that meets obstacles and pickups.

@@ -4,8 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "content/models/Hazards.h"
 #include "content/world/Layers.h"
 #include "content/world/WorldModels.h"
+#include "hazards/ORV_AntiAirBase.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -226,6 +228,21 @@ class ChunkBuilder {
     site.layer = layers::kWorldObstacle;
     block.addComponent<ORV_FallingBuilding>();
   }
+  // A low anti-air base with no volume (it stands well below the flight height); it launches
+  // from its four tube mouths while its chunk is active.
+  void antiAirBase() {
+    const float size = H() / 12.0f;  // about a third of the flight height
+    SceneObject& site = cube("AntiAirBase");
+    addRenderer(site, models::buildAntiAirBase(size), assets_.litMaterial());
+    SceneObject& glow = SceneObject::createChild(site, "Glow");
+    addRenderer(glow, models::buildAntiAirBaseGlow(size), assets_.glowMaterial());
+    auto& base = site.addComponent<ORV_AntiAirBase>();
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& point = SceneObject::createChild(site, "MissilePoint" + std::to_string(i + 1));
+      point.transform().setLocalPosition(models::antiAirLaunchPoint(i, size));
+      base.missilePts.emplace_back(&point);
+    }
+  }
   void lighthouse() {
     SceneObject& l = model("Lighthouse", m_.lighthouse);
     SceneObject& lamp = SceneObject::createChild(l, "Lamp");
@@ -301,8 +318,10 @@ void fill(Theme theme, ChunkBuilder& b, bool obstacles) {
       b.ranges(Vec2(-200, 200), along, anyYaw, flat, Vec2(0.8f, 1.25f), Vec2(0.8f, 1.25f));
       break;
     case MQ_MapDecentralized::Map7:
-      if (obstacles)
+      if (obstacles) {
         for (int i = 0; i < 3; ++i) b.model("Crystal", m.crystals[i % 2]);
+        b.antiAirBase();
+      }
       for (int i = 0; i < 8; ++i) b.model("SmallCrystals", m.smallCrystals[i % 2]);
       b.ranges(Vec2(-220, 220), along, anyYaw, Vec2(-8, 8), Vec2(0.85f, 1.2f), Vec2(0.85f, 1.2f));
       break;

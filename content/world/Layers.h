@@ -28,3 +28,12 @@ inline constexpr int kPickup = 11;
 inline constexpr int kScreen = kScreenLayer;
 
 }  // namespace contrail::layers
+
+namespace contrail::layers {
+
+/// Enemy fighters, spikes and anti-air missiles: they meet the plane and its bullets only.
+inline constexpr int kEnemy = 13;
+/// Laser walls: they meet the plane only; bullets pass through.
+inline constexpr int kLaserWall = 14;
+
+}  // namespace contrail::layers
