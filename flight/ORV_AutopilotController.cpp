@@ -180,7 +180,9 @@ void ORV_AutopilotController::UpdateInput() {
       if (!e || !e->activeInHierarchy()) continue;
       Vec3 d = e->transform().position() - p;
       float ahead = glm::dot(d, forward), side = glm::dot(d, right);
-      if (ahead > 5 && ahead < shootRange && std::abs(side) < 3.0f + ahead * 0.02f && std::abs(d.y) < 4.0f) {
+      // Enemies home in on the plane: one near and a little aside comes into the line of fire.
+      float aside = ahead < 80 ? 12.0f : kEnemyRadius + ahead * 0.04f;
+      if (ahead > 5 && ahead < shootRange && std::abs(side) < aside && std::abs(d.y) < 4.0f) {
         _canShoot = true;
         nextShot_ = Time::time() + shotInterval;
         break;

@@ -32,7 +32,7 @@ class ORV_AutopilotController : public ORV_BaseInput {
   float halfWidth = 3.0f;                   // the plane's half span and a margin, world units
   float lookAheadSeconds = 3.5f;            // how far ahead obstacles matter, at the current speed
   float shootRange = 160.0f;                // world units ahead an enemy is fired at
-  float shotInterval = 0.25f;               // seconds between shot requests
+  float shotInterval = 0.15f;               // seconds between shot requests
 
   void UpdateInput() override;
 
