@@ -24,6 +24,12 @@ class ORV_Player : public KesSceneBehaviour {
  public:
   /// The player of the running game scene; set in onBegin, kept until the next player begins.
   static inline Ref<ORV_Player> Instance;
+  /// Whether the running game's plane has flown past `position` (it lies at a smaller z); false
+  /// with no plane. Pooled objects ask this to go back to their pool once they are behind it.
+  static bool HasPassed(Vec3 position) {
+    ORV_Player* player = Instance.get();
+    return player && position.z < player->ctransform().position().z;
+  }
 
   Ref<SmoothFollowVantor> smoothFollow;  // the chase camera; set in the scene
   bool recordVideo = false;              // read by the map generator; cleared in onBegin

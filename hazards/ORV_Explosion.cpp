@@ -26,8 +26,7 @@ Routine ORV_Explosion::DeactivateTimeOut() {
 Routine ORV_Explosion::Check() {
   while (true) {
     co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    ORV_Player* player = ORV_Player::Instance.get();
-    if (player && ctransform().position().z - player->ctransform().position().z < 0) {
+    if (ORV_Player::HasPassed(ctransform().position())) {
       DeactivateToPool();
       co_return;
     }

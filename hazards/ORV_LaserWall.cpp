@@ -15,8 +15,7 @@ void ORV_LaserWall::Deactivate() { KesPoolDecentralized::Deactivate(); }
 Routine ORV_LaserWall::Check() {
   while (true) {
     co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    ORV_Player* player = ORV_Player::Instance.get();
-    if (player && ctransform().position().z < player->ctransform().position().z) {
+    if (ORV_Player::HasPassed(ctransform().position())) {
       DeactivateToPool();
       co_return;
     }

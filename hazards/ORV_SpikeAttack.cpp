@@ -72,8 +72,7 @@ Routine ORV_SpikeAttack::Check() {
   while (true) {
     co_await WaitSeconds{Random::range(0.1f, 0.2f)};
     Vec3 p = ctransform().position();
-    ORV_Player* player = ORV_Player::Instance.get();
-    if (player && p.z - player->ctransform().position().z < 0) {
+    if (ORV_Player::HasPassed(p)) {
       DeactivateToPool();
       co_return;
     }

@@ -13,35 +13,15 @@
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
 
+#include "app/RunContrail.h"
+
 namespace contrail::testing {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Result = RunResult;
 
 // Runs contrail with `args` (and `env` before it), capturing stdout and stderr.
-Result run(const std::string& args, const std::string& env = "") {
-  // Tests run in parallel processes: each keeps its own file.
-  auto errPath = std::filesystem::path(::testing::TempDir()) /
-                 ("contrail-cli-stderr-" + std::to_string(getpid()) + ".txt");
-  std::string cmd = env + " ALSOFT_DRIVERS=null \"" CONTRAIL_EXECUTABLE "\" " + args + " 2>\"" + errPath.string() + "\"";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::stringstream ss;
-  ss << err.rdbuf();
-  r.err = ss.str();
-  std::filesystem::remove(errPath);
-  return r;
-}
+Result run(const std::string& args, const std::string& env = "") { return runContrail(args, env); }
 
 int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 

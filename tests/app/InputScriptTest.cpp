@@ -14,6 +14,8 @@
 
 #include "app/InputScript.h"
 
+#include "app/RunContrail.h"
+
 namespace contrail::testing {
 namespace {
 
@@ -108,30 +110,9 @@ TEST(InputScript, RefusesDamagedAndTruncatedScripts) {
 
 // ---- the executable ---------------------------------------------------------------------------
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Result = RunResult;
 
-Result run(const std::string& args) {
-  auto errPath = std::filesystem::path(::testing::TempDir()) /
-                 ("contrail-script-stderr-" + std::to_string(getpid()) + ".txt");
-  std::string cmd = "ALSOFT_DRIVERS=null \"" CONTRAIL_EXECUTABLE "\" " + args + " 2>\"" + errPath.string() + "\"";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::stringstream ss;
-  ss << err.rdbuf();
-  r.err = ss.str();
-  std::filesystem::remove(errPath);
-  return r;
-}
+Result run(const std::string& args) { return runContrail(args); }
 
 // The final state hash a summary ends with.
 std::string stateOf(const Result& r) {

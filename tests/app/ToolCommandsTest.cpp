@@ -13,34 +13,16 @@
 
 #include "platform/anim/MotionClipFile.h"
 
+#include "app/RunContrail.h"
+
 namespace contrail::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
-};
+using Result = RunResult;
 
-Result tool(const std::string& args) {
-  auto errPath = fs::path(::testing::TempDir()) / ("contrail-tool-stderr-" + std::to_string(getpid()) + ".txt");
-  std::string cmd = "ALSOFT_DRIVERS=null \"" CONTRAIL_EXECUTABLE "\" tool " + args + " 2>\"" + errPath.string() + "\"";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  std::stringstream ss;
-  ss << err.rdbuf();
-  r.err = ss.str();
-  fs::remove(errPath);
-  return r;
-}
+Result tool(const std::string& args) { return runContrail("tool " + args); }
 
 int lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
