@@ -242,7 +242,7 @@ void Scheduler::finished(std::uint32_t index) {
   // A waiter resumed here may stop or end the ones after it: each is checked as it comes.
   for (std::size_t i = base; i < resumeWork_.size(); ++i) {
     Waiting w = resumeWork_[i];
-    if (valid(w) && states_[w.index].awaiting == kNone && !states_[w.index].running) resume(w.index);
+    if (valid(w)) resume(w.index);
   }
   resumeWork_.resize(base);
 }
