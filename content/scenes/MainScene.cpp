@@ -163,21 +163,12 @@ class MainScreenLayout : public SceneBehaviour {
   int width = 0, height = 0;
 };
 
-// The title's dark copy shows and hides with it.
-class ShowsWith : public SceneBehaviour {
- public:
-  Ref<TextLabel> source;
-  void onLateFrame() override {
-    if (source)
-      if (auto* own = sceneObject().getComponent<TextLabel>()) own->enabled = source->enabled;
-  }
-};
-
 SceneObject& node(Transform& parent, const std::string& name) {
   return SceneObject::createChild(parent.sceneObject(), name);
 }
 
-// A label with a dark copy just behind it, so it reads over bright ground.
+// A label with its shadow, so it reads over bright ground; the shadow is drawn with the text,
+// so it follows the label's text, colour and visibility.
 TextLabel& shadowedLabel(Transform& parent, const std::string& name, const std::string& text, float height,
                          TextLabel::Anchor anchor = TextLabel::Anchor::MiddleCenter) {
   SceneObject& o = node(parent, name);
@@ -185,14 +176,8 @@ TextLabel& shadowedLabel(Transform& parent, const std::string& name, const std::
   label.text = text;
   label.characterSize = height;
   label.anchor = anchor;
-  SceneObject& s = node(o.transform(), name + "Shadow");
-  s.transform().setLocalPosition({height * 0.05f, -height * 0.05f, 0.01f});
-  auto& shadow = s.addComponent<TextLabel>();
-  shadow.text = text;
-  shadow.characterSize = height;
-  shadow.anchor = anchor;
-  shadow.color = kShadow;
-  s.addComponent<ShowsWith>().source = &label;
+  label.shadowColor = kShadow;
+  label.shadowOffset = {0.05f, -0.05f};
   return label;
 }
 
@@ -263,7 +248,6 @@ void buildMainScene() {
 
   TextLabel& help = shadowedLabel(screen, "HelpText", "", 0.24f);
   help.sceneObject().addComponent<ORV_HelpText>();
-  help.transform().find("HelpTextShadow")->sceneObject().addComponent<ORV_HelpText>();
   parts.help = &help.transform();
 
   // Menu panel.
