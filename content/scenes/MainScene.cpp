@@ -47,14 +47,22 @@ const ColorRGBA kPlate{0.14f, 0.42f, 0.72f, 1};
 const ColorRGBA kPressed{0.95f, 0.55f, 0.15f, 1};
 const ColorRGBA kShadow{0.10f, 0.08f, 0.07f, 0.75f};
 
+// One of the panels behind the menu: its place (which the slide moves), the group the controller
+// shows and hides, its heading over the content and its back button under it.
+struct Panel {
+  Ref<Transform> place, group, heading, back;
+  int headingChars = 0;
+};
+
 // Everything the layout places.
 struct MainScreenParts {
-  Ref<Transform> title, menuPlace, creditsPlace, boardPlace, help;
+  Ref<Transform> title, menuPlace, help;
   Ref<Transform> play, leaderboards, achievements, credits, sound, settings, best;
-  Ref<Transform> creditsHeading, creditsPlate, creditsNames, creditsLicences, creditsBack;
-  Ref<Transform> boardHeading, carousel, boardBack;
-  Ref<Transform> leaderPlace, leaderHeading, leaderPlate, leaderTable, leaderBack;
-  Ref<Transform> settingsPlace, settingsHeading, settingsRows, settingsBack;
+  Panel creditsPanel, boardPanel, leaderPanel, settingsPanel;
+  Ref<Transform> creditsPlate, creditsNames, creditsLicences;
+  Ref<Transform> carousel;
+  Ref<Transform> leaderPlate, leaderTable;
+  Ref<Transform> settingsRows;
 };
 
 // Places every part of the screen for a view `halfWidth` by `halfHeight` world units at the
@@ -102,11 +110,15 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
   const float panelTop = std::min(top - 1.9f, 7.0f - top - 0.1f);
   const float backY = -top + 1.5f;
   const float backScale = std::min(1.0f, 2 * halfWidth * 0.8f / 3.0f);
+  auto placePanel = [&](const Panel& panel) {
+    place(panel.place, {0, 0, 0});
+    place(panel.heading, {0, panelTop - 0.2f, 0}, fit(panel.headingChars, 0.4f, 0.8f));
+    place(panel.back, {0, backY, 0}, backScale);
+  };
 
   // Credits panel: names right-aligned against licences left-aligned, as one block.
-  place(p.creditsPlace, {0, 0, 0});
+  placePanel(p.creditsPanel);
   float c = fit(34, 0.26f, 0.92f);
-  place(p.creditsHeading, {0, panelTop - 0.2f, 0}, fit(7, 0.4f, 0.8f));
   float linesTop = panelTop - 0.55f;
   const float linesMiddle = linesTop - 0.26f * 11 * 0.5f * c;
   if (p.creditsPlate) {  // a dark plate behind the list, so it reads over bright ground
@@ -115,17 +127,13 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
   }
   place(p.creditsNames, {-0.15f * c, linesTop - 0.26f * 12 * 0.5f * c, 0}, c);
   place(p.creditsLicences, {0.15f * c, linesTop - 0.26f * 12 * 0.5f * c, 0}, c);
-  place(p.creditsBack, {0, backY, 0}, backScale);
 
   // Goals board: the carousel shrinks as a whole, so its places keep their shape.
-  place(p.boardPlace, {0, 0, 0});
-  place(p.boardHeading, {0, panelTop - 0.2f, 0}, fit(5, 0.4f, 0.8f));
+  placePanel(p.boardPanel);
   place(p.carousel, {0, panelTop - 1.9f, 0}, std::min(1.0f, 2 * halfWidth * 0.96f / 10.8f));
-  place(p.boardBack, {0, backY, 0}, backScale);
 
   // Leaderboard: one table of 11 lines (the head and ten rows), in fixed columns.
-  place(p.leaderPlace, {0, 0, 0});
-  place(p.leaderHeading, {0, panelTop - 0.2f, 0}, fit(11, 0.4f, 0.8f));
+  placePanel(p.leaderPanel);
   float t = std::min({1.0f, 2 * halfWidth * 0.92f / (30 * 0.24f + 0.6f),
                       (panelTop - 0.55f - (backY + 0.6f)) / (0.24f * 12 * 1.15f)});
   const float tableMiddle = panelTop - 0.55f - 0.24f * 11 * 0.5f * 1.15f * t;
@@ -135,14 +143,11 @@ void layoutMainScreen(MainScreenParts& p, float halfWidth, float halfHeight) {
                                   0.24f * 11.6f * 1.15f * t, 1});
   }
   place(p.leaderTable, {0, tableMiddle, 0}, t);
-  place(p.leaderBack, {0, backY, 0}, backScale);
 
   // Settings: rows of a caption and its buttons, centred.
-  place(p.settingsPlace, {0, 0, 0});
-  place(p.settingsHeading, {0, panelTop - 0.2f, 0}, fit(8, 0.4f, 0.8f));
+  placePanel(p.settingsPanel);
   float r = std::min({1.0f, 2 * halfWidth * 0.94f / 8.2f, (panelTop - 0.6f - (backY + 0.5f)) / 4.2f});
   place(p.settingsRows, {0, panelTop - 0.75f, 0}, r);
-  place(p.settingsBack, {0, backY, 0}, backScale);
 }
 
 // Runs the layout at the start and again whenever the window changes shape.
@@ -185,6 +190,49 @@ KesButton& button(Transform& parent, const std::string& name, const std::string&
   KesButton& b = screen::makeButton(name, caption, Vec3(0), size, kPlate, kPressed);
   b.transform().setParent(&parent, false);
   return b;
+}
+
+// Opens the panel `name`: "<name>Place" on the screen, holding "<name>Group", which holds the
+// heading. The content goes into the group next, and closePanel adds the back button last.
+Panel openPanel(Transform& screen, const std::string& name, const std::string& heading) {
+  Panel panel;
+  SceneObject& place = node(screen, name + "Place");
+  SceneObject& group = node(place.transform(), name + "Group");
+  panel.place = &place.transform();
+  panel.group = &group.transform();
+  panel.heading = &shadowedLabel(group.transform(), name + "Heading", heading, 0.4f).transform();
+  panel.headingChars = static_cast<int>(heading.size());
+  return panel;
+}
+
+KesButton& closePanel(Panel& panel, const std::string& name) {
+  KesButton& back = button(*panel.group, name + "BackButton", "BACK", {3.0f, 0.7f, 0.2f});
+  panel.back = &back.transform();
+  return back;
+}
+
+// The look of the dark see-through plates behind blocks of text, so they read over bright
+// ground: one mesh and one material for all of them.
+struct PlateLook {
+  MeshPtr mesh;
+  std::shared_ptr<Material> material;
+};
+
+PlateLook plateLook() {
+  models::MeshBuilder mesh("CreditsPlate");
+  mesh.box(Vec3(0), {1, 1, 0.02f}, ColorRGBA::white());
+  PlateLook look{mesh.build(), std::make_shared<Material>()};
+  look.material->color = {0.08f, 0.07f, 0.09f, 0.55f};
+  look.material->unlit = true;
+  return look;
+}
+
+SceneObject& darkPlate(Transform& parent, const std::string& name, const PlateLook& look) {
+  SceneObject& plate = node(parent, name);
+  auto& renderer = plate.addComponent<MeshRenderer>();
+  renderer.mesh = look.mesh;
+  renderer.setSharedMaterial(look.material);
+  return plate;
 }
 
 // A label whose text changes while the screen is up: it carries the label's own shadow rather
@@ -272,39 +320,25 @@ void buildMainScene() {
   parts.best = &shadowedLabel(menu, "BestScore", best > 0 ? "BEST " + std::to_string(best) : "", 0.36f).transform();
 
   // Credits panel, from the table the build's packages come from.
-  SceneObject& creditsPlace = node(screen, "CreditsPlace");
-  SceneObject& creditsGroup = node(creditsPlace.transform(), "CreditsGroup");
-  Transform& creditsPanel = creditsGroup.transform();
+  const PlateLook plates = plateLook();
+  parts.creditsPanel = openPanel(screen, "Credits", "CREDITS");
+  Transform& creditsPanel = *parts.creditsPanel.group;
   std::string names, licences;
   for (const credits::Library& l : credits::libraries()) {
     if (l.use != credits::Library::Use::Game) continue;
     names += std::string(l.name) + "\n";
     licences += std::string(l.licence) + "\n";
   }
-  SceneObject& plate = node(creditsPanel, "CreditsPlate");
-  models::MeshBuilder plateMesh("CreditsPlate");
-  plateMesh.box(Vec3(0), {1, 1, 0.02f}, ColorRGBA::white());
-  auto& plateRenderer = plate.addComponent<MeshRenderer>();
-  plateRenderer.mesh = plateMesh.build();
-  auto plateMaterial = std::make_shared<Material>();
-  plateMaterial->color = {0.08f, 0.07f, 0.09f, 0.55f};
-  plateMaterial->unlit = true;
-  plateRenderer.setSharedMaterial(plateMaterial);
-  parts.creditsPlate = &plate.transform();
-  parts.creditsHeading = &shadowedLabel(creditsPanel, "CreditsHeading", "CREDITS", 0.4f).transform();
+  parts.creditsPlate = &darkPlate(creditsPanel, "CreditsPlate", plates).transform();
   parts.creditsNames =
       &shadowedLabel(creditsPanel, "CreditsNames", names, 0.26f, TextLabel::Anchor::MiddleRight).transform();
   parts.creditsLicences =
       &shadowedLabel(creditsPanel, "CreditsLicences", licences, 0.26f, TextLabel::Anchor::MiddleLeft).transform();
-  KesButton& creditsBack = button(creditsPanel, "CreditsBackButton", "BACK", {3.0f, 0.7f, 0.2f});
-  parts.creditsPlace = &creditsPlace.transform();
-  parts.creditsBack = &creditsBack.transform();
+  KesButton& creditsBack = closePanel(parts.creditsPanel, "Credits");
 
   // Goals board: a carousel of cards; the arrow keys or a click on a card bring it to the front.
-  SceneObject& boardPlace = node(screen, "BoardPlace");
-  SceneObject& boardGroup = node(boardPlace.transform(), "BoardGroup");
-  Transform& board = boardGroup.transform();
-  parts.boardHeading = &shadowedLabel(board, "BoardHeading", "GOALS", 0.4f).transform();
+  parts.boardPanel = openPanel(screen, "Board", "GOALS");
+  Transform& board = *parts.boardPanel.group;
   SceneObject& carouselObject = node(board, "GoalsCarousel");
   auto& carousel = carouselObject.addComponent<CircularScrollList>();
   const std::vector<Achievement> goals = ORV_PlayerScoreData::getCurrent().achievements();
@@ -329,21 +363,13 @@ void buildMainScene() {
     };
     carousel.elements.emplace_back(&card.transform());
   }
-  KesButton& boardBack = button(board, "BoardBackButton", "BACK", {3.0f, 0.7f, 0.2f});
-  parts.boardPlace = &boardPlace.transform();
+  KesButton& boardBack = closePanel(parts.boardPanel, "Board");
   parts.carousel = &carouselObject.transform();
-  parts.boardBack = &boardBack.transform();
 
   // Leaderboard: the ten best runs of this player on this machine.
-  SceneObject& leaderPlace = node(screen, "LeaderPlace");
-  SceneObject& leaderGroup = node(leaderPlace.transform(), "LeaderGroup");
-  Transform& leader = leaderGroup.transform();
-  parts.leaderHeading = &shadowedLabel(leader, "LeaderHeading", "LEADERBOARD", 0.4f).transform();
-  SceneObject& leaderPlate = node(leader, "LeaderPlate");
-  auto& leaderPlateRenderer = leaderPlate.addComponent<MeshRenderer>();
-  leaderPlateRenderer.mesh = plateRenderer.mesh;
-  leaderPlateRenderer.setSharedMaterial(plateMaterial);
-  parts.leaderPlate = &leaderPlate.transform();
+  parts.leaderPanel = openPanel(screen, "Leader", "LEADERBOARD");
+  Transform& leader = *parts.leaderPanel.group;
+  parts.leaderPlate = &darkPlate(leader, "LeaderPlate", plates).transform();
   SceneObject& table = node(leader, "LeaderTable");
   // The run just played, when it ranks, stands out in gold.
   const ORV_PlayerScoreData& record = ORV_PlayerScoreData::getCurrent();
@@ -362,24 +388,17 @@ void buildMainScene() {
     mark.color = {1.0f, 0.82f, 0.3f, 1};
   }
   parts.leaderTable = &table.transform();
-  KesButton& leaderBack = button(leader, "LeaderBackButton", "BACK", {3.0f, 0.7f, 0.2f});
-  parts.leaderPlace = &leaderPlace.transform();
-  parts.leaderBack = &leaderBack.transform();
+  KesButton& leaderBack = closePanel(parts.leaderPanel, "Leader");
 
   // Settings: sound, tilt sensitivity, calibration, control scheme.
-  SceneObject& settingsPlace = node(screen, "SettingsPlace");
-  SceneObject& settingsGroup = node(settingsPlace.transform(), "SettingsGroup");
-  Transform& settingsPanel = settingsGroup.transform();
-  parts.settingsHeading = &shadowedLabel(settingsPanel, "SettingsHeading", "SETTINGS", 0.4f).transform();
+  parts.settingsPanel = openPanel(screen, "Settings", "SETTINGS");
+  Transform& settingsPanel = *parts.settingsPanel.group;
   SceneObject& rows = node(settingsPanel, "SettingsRows");
   Transform& rowsT = rows.transform();
   auto& panel = rows.addComponent<ORV_SettingsPanel>();
-  SceneObject& rowsPlate = node(rowsT, "SettingsPlate");
+  SceneObject& rowsPlate = darkPlate(rowsT, "SettingsPlate", plates);
   rowsPlate.transform().setLocalPosition({-0.2f, -1.82f, 0.05f});
   rowsPlate.transform().setLocalScale({8.6f, 4.1f, 1});
-  auto& rowsPlateRenderer = rowsPlate.addComponent<MeshRenderer>();
-  rowsPlateRenderer.mesh = plateRenderer.mesh;
-  rowsPlateRenderer.setSharedMaterial(plateMaterial);
   auto row = [&](const std::string& caption, float y) {
     TextLabel& l = shadowedLabel(rowsT, caption + "Caption", caption, 0.3f, TextLabel::Anchor::MiddleLeft);
     l.transform().setLocalPosition({-4.0f, y, 0});
@@ -408,10 +427,8 @@ void buildMainScene() {
   panel.sensitivityUpBtn = &up;
   panel.calibrateBtn = &calibrate;
   panel.schemeBtn = &scheme;
-  KesButton& settingsBack = button(settingsPanel, "SettingsBackButton", "BACK", {3.0f, 0.7f, 0.2f});
-  parts.settingsPlace = &settingsPlace.transform();
+  KesButton& settingsBack = closePanel(parts.settingsPanel, "Settings");
   parts.settingsRows = &rowsT;
-  parts.settingsBack = &settingsBack.transform();
 
   // The whole screen is drawn over the world, so scenery flying past never covers it.
   ScreenLayer::add(screenRoot);
