@@ -11,6 +11,7 @@
 
 #include "platform/input/DeviceOrientation.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/TouchTracker.h"
 #include "platform/render/Window.h"
 
 namespace contrail {
@@ -41,19 +42,7 @@ struct WebInput::Impl {
   std::array<bool, static_cast<size_t>(Key::Count)> pressedThisPoll{};
   bool mouseHeld = false;
   Vec2 mousePoint{0};  // CSS pixels from the canvas's top-left
-  struct Finger {
-    long id;
-    Vec2 normalized;
-    Touch::Phase phase;
-    int touchId;
-    bool liftedEarly = false;
-  };
-  std::vector<Finger> fingers;
-  long primaryFinger = -1;
-  bool primaryIsFinger = false;
-  bool primaryLifted = false;
-  Vec2 liftedAt{0};
-  int nextTouchId = 0;
+  TouchTracker touch;
   bool gestured = false;
   bool hasOrientation = false;
   Vec3 sensor{0};
@@ -63,48 +52,10 @@ struct WebInput::Impl {
 
   explicit Impl(Window& w) : window(w) {}
 
-  Finger* finger(long id) {
-    for (Finger& f : fingers)
-      if (f.id == id) return &f;
-    return nullptr;
-  }
   Vec2 normalized(const EmscriptenTouchPoint& t) const {
     Vec2 size = window.pointSize();
     return {size.x > 0 ? static_cast<float>(t.targetX) / size.x : 0.0f,
             size.y > 0 ? static_cast<float>(t.targetY) / size.y : 0.0f};
-  }
-
-  void touchDown(const EmscriptenTouchPoint& t) {
-    fingers.push_back({t.identifier, normalized(t), Touch::Phase::Began, nextTouchId++});
-    bool anyOther = std::any_of(fingers.begin(), fingers.end() - 1, [](const Finger& f) {
-      return f.phase != Touch::Phase::Ended && !f.liftedEarly;
-    });
-    if (!anyOther && !mouseHeld) {
-      primaryFinger = t.identifier;
-      primaryIsFinger = true;
-      pressed = true;
-    }
-  }
-  void touchMove(const EmscriptenTouchPoint& t) {
-    if (Finger* f = finger(t.identifier)) {
-      f->normalized = normalized(t);
-      if (f->phase != Touch::Phase::Began) f->phase = Touch::Phase::Moved;
-    }
-  }
-  void touchUp(const EmscriptenTouchPoint& t) {
-    Finger* f = finger(t.identifier);
-    if (!f) return;
-    f->normalized = normalized(t);
-    if (f->phase == Touch::Phase::Began)
-      f->liftedEarly = true;
-    else
-      f->phase = Touch::Phase::Ended;
-    if (primaryIsFinger && primaryFinger == f->id) {
-      primaryIsFinger = false;
-      primaryLifted = true;
-      liftedAt = f->normalized;
-      released = true;
-    }
   }
 
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -112,9 +63,13 @@ struct WebInput::Impl {
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
-      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) d.touchDown(t);
-      else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) d.touchMove(t);
-      else d.touchUp(t);
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (d.touch.down(t.identifier, d.normalized(t), d.mouseHeld)) d.pressed = true;
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        d.touch.moved(t.identifier, d.normalized(t));
+      } else if (d.touch.up(t.identifier, d.normalized(t))) {
+        d.released = true;
+      }
     }
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) d.gestured = true;
     return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
@@ -127,7 +82,7 @@ struct WebInput::Impl {
     if (down == d.mouseHeld) return EM_TRUE;  // an up with no down on the canvas, or the reverse
     d.mouseHeld = down;
     d.gestured = true;
-    if (!d.primaryIsFinger) (down ? d.pressed : d.released) = true;
+    if (!d.touch.primaryIsFinger()) (down ? d.pressed : d.released) = true;
     return EM_TRUE;
   }
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
@@ -180,15 +135,9 @@ void WebInput::orientation(float beta, float gamma, int screenAngle) {
 void WebInput::releaseAll() {
   Impl& d = *impl_;
   d.keyboard.fill(false);
-  if (d.mouseHeld && !d.primaryIsFinger) d.released = true;
+  if (d.mouseHeld && !d.touch.primaryIsFinger()) d.released = true;
   d.mouseHeld = false;
-  for (Impl::Finger& f : d.fingers) f.phase = Touch::Phase::Ended;
-  if (d.primaryIsFinger) {
-    if (const Impl::Finger* f = d.finger(d.primaryFinger)) d.liftedAt = f->normalized;
-    d.primaryIsFinger = false;
-    d.primaryLifted = true;
-    d.released = true;
-  }
+  if (d.touch.releaseAll()) d.released = true;
 }
 
 void WebInput::poll(InputState& state) {
@@ -204,26 +153,12 @@ void WebInput::poll(InputState& state) {
   d.pressedThisPoll.fill(false);
   state.stick = Vec2(0);
 
-  state.touches.clear();
-  for (const Impl::Finger& f : d.fingers)
-    state.touches.push_back({f.touchId, InputMapping::pointerFromTouch(f.normalized, drawable), f.phase});
-  if (d.primaryIsFinger) {
-    const Impl::Finger* f = d.finger(d.primaryFinger);
-    state.pointerHeld = f != nullptr;
-    if (f) state.pointerPosition = InputMapping::pointerFromTouch(f->normalized, drawable);
-  } else if (d.primaryLifted) {
-    state.pointerHeld = false;
-    state.pointerPosition = InputMapping::pointerFromTouch(d.liftedAt, drawable);
-  } else {
+  if (!d.touch.report(state, drawable)) {
     state.pointerHeld = d.mouseHeld;
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }
-  d.primaryLifted = false;
-
-  // Touches reported as ended are gone by the next poll; one lifted within the poll it began in
-  // ends then; the others stand still until they move.
-  std::erase_if(d.fingers, [](const Impl::Finger& f) { return f.phase == Touch::Phase::Ended; });
-  for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
+  // The events that arrive from now on belong to the next poll.
+  d.touch.nextPoll();
 
   state.acceleration = d.hasOrientation ? InputMapping::accelerationFromSensor(
                                               d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle))
