@@ -149,7 +149,7 @@ void SdlInput::poll(InputState& state) {
         break;
       case SDL_CONTROLLERBUTTONDOWN: d.activePad = e.cbutton.which; break;
       case SDL_CONTROLLERAXISMOTION:
-        if (std::abs(static_cast<int>(e.caxis.value)) > 8000) d.activePad = e.caxis.which;
+        if (std::abs(static_cast<int>(e.caxis.value)) > InputMapping::kPadTakeOverAxis) d.activePad = e.caxis.which;
         break;
       case SDL_CONTROLLERDEVICEADDED: d.openController(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: d.closeController(e.cdevice.which); break;

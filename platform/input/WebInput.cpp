@@ -1,4 +1,5 @@
-// The input backend of the browser: the page's touch, mouse, key and orientation events.
+// The input backend of the browser: the page's touch, mouse, key and orientation events, and the
+// Gamepad API.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/input/WebInput.h"
@@ -6,9 +7,13 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/input/DeviceOrientation.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/TouchTracker.h"
@@ -34,6 +39,20 @@ int scancodeFromCode(const char* code) {
   return 0;
 }
 
+// The Gamepad API's "standard" layout, the usual controller's: axes 0 and 1 the left stick (y
+// growing downward), buttons numbered from the south face button.
+constexpr int kStandardAxes = 4;
+constexpr int kStandardButtons = 17;
+// The buttons the game reads, as on the desktop: the d-pad as the arrows, the south face button
+// as Space (shoot), Start as P (pause).
+constexpr struct {
+  int button;
+  Key key;
+} kPadKeys[] = {{12, Key::Up}, {13, Key::Down}, {14, Key::Left}, {15, Key::Right}, {0, Key::Space}, {9, Key::P}};
+
+// A browser's axis (-1..1) in the raw units the SDL backend reads, so both share one dead zone.
+int rawAxis(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)); }
+
 }  // namespace
 
 struct WebInput::Impl {
@@ -49,6 +68,18 @@ struct WebInput::Impl {
   int screenAngle = 0;
   // Presses and releases of the pointer since the last poll.
   bool pressed = false, released = false;
+  // Gamepads by their slot in the browser's list, where each keeps its place while it is there.
+  struct Pad {
+    bool present = false;
+    bool standard = false;  // laid out in the standard way; a pad that is not is not read
+    std::string id;
+    std::array<double, kStandardAxes> axes{};
+    std::array<bool, kStandardButtons> buttons{};
+  };
+  std::vector<Pad> pads;
+  int activePad = -1;  // the slot used last: its stick steers
+  EmscriptenGamepadEvent padState{};  // one sample, filled by the browser (too large for the stack)
+  InputMapping::SteeringChoice steering;
 
   explicit Impl(Window& w) : window(w) {}
 
@@ -56,6 +87,57 @@ struct WebInput::Impl {
     Vec2 size = window.pointSize();
     return {size.x > 0 ? static_cast<float>(t.targetX) / size.x : 0.0f,
             size.y > 0 ? static_cast<float>(t.targetY) / size.y : 0.0f};
+  }
+
+  // Samples every gamepad once a poll: pads come and go at any time; the stick of the one used
+  // last steers (the first one left, once that one is gone), and the buttons of every pad count.
+  void pollPads(InputState& state) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {  // no Gamepad API here
+      pads.clear();
+      return;
+    }
+    pads.resize(static_cast<size_t>(std::max(emscripten_get_num_gamepads(), 0)));
+    for (int i = 0; i < static_cast<int>(pads.size()); ++i) {
+      Pad& pad = pads[static_cast<size_t>(i)];
+      if (emscripten_get_gamepad_status(i, &padState) != EMSCRIPTEN_RESULT_SUCCESS || !padState.connected) {
+        if (pad.present) Log::info("Input: game controller \"" + pad.id + "\" disconnected.");
+        pad = Pad{};
+        continue;
+      }
+      if (!pad.present || pad.id != padState.id) {  // a new pad in this slot
+        pad = Pad{};
+        pad.present = true;
+        pad.id = padState.id;
+        pad.standard = std::strcmp(padState.mapping, "standard") == 0;
+        if (pad.standard) activePad = i;  // a pad plugged in mid-run is ready to steer at once
+        Log::info("Input: game controller \"" + pad.id + "\" " +
+                  (pad.standard ? "connected." : "connected; its layout is not the standard one, so it is not read."));
+      }
+      if (!pad.standard) continue;
+      bool used = false;
+      for (int a = 0; a < std::min(padState.numAxes, kStandardAxes); ++a) {
+        int raw = rawAxis(padState.axis[a]);
+        if (raw != rawAxis(pad.axes[static_cast<size_t>(a)]) && std::abs(raw) > InputMapping::kPadTakeOverAxis)
+          used = true;
+        pad.axes[static_cast<size_t>(a)] = padState.axis[a];
+      }
+      for (int b = 0; b < std::min(padState.numButtons, kStandardButtons); ++b) {
+        bool down = padState.digitalButton[b];
+        if (down && !pad.buttons[static_cast<size_t>(b)]) used = true;
+        pad.buttons[static_cast<size_t>(b)] = down;
+      }
+      if (used) activePad = i;
+    }
+
+    const Pad* steers = nullptr;
+    for (int i = 0; i < static_cast<int>(pads.size()); ++i) {
+      const Pad& pad = pads[static_cast<size_t>(i)];
+      if (!pad.present || !pad.standard) continue;
+      if (!steers || i == activePad) steers = &pad;
+      for (const auto& k : kPadKeys)
+        if (pad.buttons[static_cast<size_t>(k.button)]) state.keys[static_cast<size_t>(k.key)] = true;
+    }
+    if (steers) state.stick = InputMapping::stickFromAxes(rawAxis(steers->axes[0]), rawAxis(steers->axes[1]));
   }
 
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -152,6 +234,7 @@ void WebInput::poll(InputState& state) {
   for (size_t k = 0; k < state.keys.size(); ++k) state.keys[k] = d.keyboard[k] || d.pressedThisPoll[k];
   d.pressedThisPoll.fill(false);
   state.stick = Vec2(0);
+  d.pollPads(state);
 
   if (!d.touch.report(state, drawable)) {
     state.pointerHeld = d.mouseHeld;
@@ -160,9 +243,13 @@ void WebInput::poll(InputState& state) {
   // The events that arrive from now on belong to the next poll.
   d.touch.nextPoll();
 
-  state.acceleration = d.hasOrientation ? InputMapping::accelerationFromSensor(
-                                              d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle))
-                                        : InputMapping::tiltStandIn(state);
+  // The arrows, A/D and a stick tilt the screen as the sensor does; the device used last steers.
+  Vec3 sensor(0);
+  if (d.hasOrientation)
+    sensor = InputMapping::accelerationFromSensor(d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle));
+  const Vec3* reading = d.hasOrientation ? &sensor : nullptr;
+  d.steering.update(state, reading);
+  state.acceleration = d.steering.acceleration(state, reading);
 }
 
 }  // namespace contrail
