@@ -21,6 +21,7 @@
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
 #include "flight/ORV_InputController.h"
+#include "flight/ORV_Player.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlAudio.h"
 #include "platform/core/Engine.h"
@@ -169,7 +170,8 @@ int run() {
 extern "C" {
 
 /// What the page and its test can see of the run: scene, frames, frame rate, canvas size, pause,
-/// audio, the sound switch, the tilt, the sky colour and where the player is.
+/// audio, the sound switch, the tilt, a gamepad's stick, the sky colour, where the player is and
+/// its shots left (-1 with no run).
 EMSCRIPTEN_KEEPALIVE const char* contrail_web_status() {
   using namespace contrail;
   static std::string json;
@@ -184,18 +186,20 @@ EMSCRIPTEN_KEEPALIVE const char* contrail_web_status() {
     Vec3 at = player->transform().position();
     std::snprintf(where, sizeof where, "[%.2f,%.2f,%.2f]", at.x, at.y, at.z);
   }
+  int shots = -1;  // no run
+  if (ORV_Player* run = ORV_Player::Instance.get()) shots = run->currentShotsAvailable;
   char buf[640];
   std::snprintf(buf, sizeof buf,
                 "{\"scene\":\"%s\",\"frames\":%lld,\"time\":%.3f,\"fps\":%.1f,\"width\":%d,\"height\":%d,"
-                "\"paused\":%s,\"gameOver\":%s,\"audio\":%s,\"acceleration\":[%.3f,%.3f,%.3f],"
-                "\"soundOn\":%s,\"sky\":[%d,%d,%d],\"player\":%s}",
+                "\"paused\":%s,\"gameOver\":%s,\"audio\":%s,\"acceleration\":[%.3f,%.3f,%.3f],\"stick\":[%.3f,%.3f],"
+                "\"soundOn\":%s,\"sky\":[%d,%d,%d],\"player\":%s,\"shots\":%d}",
                 p->engine.currentSceneName().c_str(), static_cast<long long>(p->engine.frameCount()),
                 p->engine.time(), p->fps, p->window->width(), p->window->height(),
                 ORV_InGameUI::isPaused ? "true" : "false", ORV_InGameUI::isGameOver ? "true" : "false",
-                p->audio ? "true" : "false", in.acceleration.x, in.acceleration.y, in.acceleration.z,
+                p->audio ? "true" : "false", in.acceleration.x, in.acceleration.y, in.acceleration.z, in.stick.x, in.stick.y,
                 ORV_SoundOnOff::isSoundOn ? "true" : "false",
                 static_cast<int>(sky.r * 255 + 0.5f), static_cast<int>(sky.g * 255 + 0.5f),
-                static_cast<int>(sky.b * 255 + 0.5f), where);
+                static_cast<int>(sky.b * 255 + 0.5f), where, shots);
   json = buf;
   return json.c_str();
 }

@@ -3,10 +3,11 @@
 // Keys are held, down this frame, or up this frame. The primary pointer is the mouse's left
 // button or the first touch; its position is in pixels from the bottom-left of the screen.
 // Acceleration is the device's, in units of gravity, in screen axes (x to the screen's right,
-// y to its top, z toward the viewer); (0, 0, -1) lying flat face up; on a desktop with no sensor the SDL
-// backend makes it from the arrows, A/D and a gamepad stick (InputMapping::tiltStandIn), and
+// y to its top, z toward the viewer); (0, 0, -1) lying flat face up; with no sensor the device
+// backends make it from the arrows, A/D and a gamepad stick (InputMapping::tiltStandIn), and
 // where there is a sensor too, the device used last steers (InputMapping::SteeringChoice).
-// A backend fills an InputState each frame: SDL in the game, a ScriptedInput in tests.
+// A backend fills an InputState each frame: SDL in the game (the page's events in the browser
+// build), a ScriptedInput in tests.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // InputMapping: the pure conversions between what a device reports and the engine's InputState
-// (key positions, pointer pixels, stick axes, accelerometer axes). The SDL backend uses them;
-// they need no device, so tests call them directly.
+// (key positions, pointer pixels, stick axes, accelerometer axes). The SDL and browser backends
+// use them; they need no device, so tests call them directly.
 #pragma once
 
 #include "platform/input/Input.h"
@@ -21,6 +21,9 @@ Vec2 pointerFromTouch(Vec2 normalized, Vec2 drawablePixels);
 /// Raw stick axes (-32768..32767, y growing downward) as x right, y up in -1..1. Inside the
 /// dead zone (a fraction of full travel) the stick reads 0; outside it rises from 0 to 1.
 Vec2 stickFromAxes(int x, int y, float deadZone = 0.15f);
+/// Raw travel of an axis (of 32767) beyond which moving it makes its pad the one used last, so
+/// a stick that only drifts near the centre takes nothing over.
+inline constexpr int kPadTakeOverAxis = 8000;
 
 /// How the picture on the screen is turned from the device's natural orientation: the display
 /// draws turned by this much clockwise to make up for the device turned counter-clockwise.

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/TouchTracker.h"
 #include "platform/render/Window.h"
 
 namespace contrail {
@@ -27,20 +28,7 @@ struct SdlInput::Impl {
   std::array<bool, static_cast<size_t>(Key::Count)> pressedThisPoll{};  // down events seen
   bool mouseHeld = false;
   Vec2 mousePoint{0};  // window points from the top-left
-  struct Finger {
-    SDL_FingerID id;
-    Vec2 normalized;
-    Touch::Phase phase;
-    int touchId;
-    bool liftedEarly = false;  // began and lifted within one poll: ends in the next one
-  };
-  std::vector<Finger> fingers;
-  SDL_FingerID primaryFinger = -1;
-  bool primaryIsFinger = false;
-  // The primary finger lifted during this poll: the pointer stays where it lifted for this frame.
-  bool primaryLifted = false;
-  Vec2 liftedAt{0};
-  int nextTouchId = 0;
+  TouchTracker touch;
 
   explicit Impl(Window& w) : window(w) {}
 
@@ -65,11 +53,6 @@ struct SdlInput::Impl {
       SDL_GameControllerClose(c);
       return true;
     });
-  }
-  Finger* finger(SDL_FingerID id) {
-    for (Finger& f : fingers)
-      if (f.id == id) return &f;
-    return nullptr;
   }
 };
 
@@ -113,12 +96,8 @@ InputMapping::DisplayRotation rotationOf(SDL_DisplayOrientation o) {
 void SdlInput::poll(InputState& state) {
   Impl& d = *impl_;
   Window& w = d.window;
-  // Touches that ended last frame are gone; one lifted within the poll it began in ends now; the
-  // others stand still until they move.
-  std::erase_if(d.fingers, [](const Impl::Finger& f) { return f.phase == Touch::Phase::Ended; });
-  for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
+  d.touch.nextPoll();
   d.pressedThisPoll.fill(false);
-  d.primaryLifted = false;
   state.interrupted = false;
 
   SDL_Event e;
@@ -159,43 +138,18 @@ void SdlInput::poll(InputState& state) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         d.mousePoint = {float(e.button.x), float(e.button.y)};
         d.mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-        if (!d.primaryIsFinger) (d.mouseHeld ? state.pointerPressed : state.pointerReleased) = true;
+        if (!d.touch.primaryIsFinger()) (d.mouseHeld ? state.pointerPressed : state.pointerReleased) = true;
         break;
-      case SDL_FINGERDOWN: {
-        d.fingers.push_back({e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, Touch::Phase::Began, d.nextTouchId++});
-        bool anyOther = std::any_of(d.fingers.begin(), d.fingers.end() - 1,
-                                    [](const Impl::Finger& f) { return f.phase != Touch::Phase::Ended && !f.liftedEarly; });
-        if (!anyOther && !d.mouseHeld) {
-          d.primaryFinger = e.tfinger.fingerId;
-          d.primaryIsFinger = true;
-          state.pointerPressed = true;
-        }
+      case SDL_FINGERDOWN:
+        if (d.touch.down(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, d.mouseHeld)) state.pointerPressed = true;
         break;
-      }
-      case SDL_FINGERMOTION:
-        if (Impl::Finger* f = d.finger(e.tfinger.fingerId)) {
-          f->normalized = {e.tfinger.x, e.tfinger.y};
-          if (f->phase != Touch::Phase::Began) f->phase = Touch::Phase::Moved;
-        }
-        break;
+      case SDL_FINGERMOTION: d.touch.moved(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
       case SDL_FINGERUP:
-        if (Impl::Finger* f = d.finger(e.tfinger.fingerId)) {
-          f->normalized = {e.tfinger.x, e.tfinger.y};
-          if (f->phase == Touch::Phase::Began)
-            f->liftedEarly = true;  // shown as begun in this frame and ended in the next
-          else
-            f->phase = Touch::Phase::Ended;
-          if (d.primaryIsFinger && d.primaryFinger == f->id) {
-            d.primaryIsFinger = false;
-            d.primaryLifted = true;
-            d.liftedAt = f->normalized;
-            state.pointerReleased = true;
-          }
-        }
+        if (d.touch.up(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y})) state.pointerReleased = true;
         break;
       case SDL_CONTROLLERBUTTONDOWN: d.activePad = e.cbutton.which; break;
       case SDL_CONTROLLERAXISMOTION:
-        if (std::abs(static_cast<int>(e.caxis.value)) > 8000) d.activePad = e.caxis.which;
+        if (std::abs(static_cast<int>(e.caxis.value)) > InputMapping::kPadTakeOverAxis) d.activePad = e.caxis.which;
         break;
       case SDL_CONTROLLERDEVICEADDED: d.openController(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: d.closeController(e.cdevice.which); break;
@@ -227,18 +181,7 @@ void SdlInput::poll(InputState& state) {
     orKey(Key::P, SDL_CONTROLLER_BUTTON_START);
   }
 
-  state.touches.clear();
-  for (const Impl::Finger& f : d.fingers)
-    state.touches.push_back({f.touchId, InputMapping::pointerFromTouch(f.normalized, drawable), f.phase});
-  if (d.primaryIsFinger) {
-    const Impl::Finger* f = d.finger(d.primaryFinger);
-    state.pointerHeld = f != nullptr;
-    if (f) state.pointerPosition = InputMapping::pointerFromTouch(f->normalized, drawable);
-  } else if (d.primaryLifted) {
-    // Released where the finger lifted, also when it went down in this same poll.
-    state.pointerHeld = false;
-    state.pointerPosition = InputMapping::pointerFromTouch(d.liftedAt, drawable);
-  } else {
+  if (!d.touch.report(state, drawable)) {
     state.pointerHeld = d.mouseHeld;
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }

@@ -1,4 +1,5 @@
-// The input backend of the browser: the page's touch, mouse, key and orientation events.
+// The input backend of the browser: the page's touch, mouse, key and orientation events, and the
+// Gamepad API.
 #ifdef __EMSCRIPTEN__
 
 #include "platform/input/WebInput.h"
@@ -6,11 +7,16 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/input/DeviceOrientation.h"
 #include "platform/input/InputMapping.h"
+#include "platform/input/TouchTracker.h"
 #include "platform/render/Window.h"
 
 namespace contrail {
@@ -33,6 +39,20 @@ int scancodeFromCode(const char* code) {
   return 0;
 }
 
+// The Gamepad API's "standard" layout, the usual controller's: axes 0 and 1 the left stick (y
+// growing downward), buttons numbered from the south face button.
+constexpr int kStandardAxes = 4;
+constexpr int kStandardButtons = 17;
+// The buttons the game reads, as on the desktop: the d-pad as the arrows, the south face button
+// as Space (shoot), Start as P (pause).
+constexpr struct {
+  int button;
+  Key key;
+} kPadKeys[] = {{12, Key::Up}, {13, Key::Down}, {14, Key::Left}, {15, Key::Right}, {0, Key::Space}, {9, Key::P}};
+
+// A browser's axis (-1..1) in the raw units the SDL backend reads, so both share one dead zone.
+int rawAxis(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)); }
+
 }  // namespace
 
 struct WebInput::Impl {
@@ -41,70 +61,83 @@ struct WebInput::Impl {
   std::array<bool, static_cast<size_t>(Key::Count)> pressedThisPoll{};
   bool mouseHeld = false;
   Vec2 mousePoint{0};  // CSS pixels from the canvas's top-left
-  struct Finger {
-    long id;
-    Vec2 normalized;
-    Touch::Phase phase;
-    int touchId;
-    bool liftedEarly = false;
-  };
-  std::vector<Finger> fingers;
-  long primaryFinger = -1;
-  bool primaryIsFinger = false;
-  bool primaryLifted = false;
-  Vec2 liftedAt{0};
-  int nextTouchId = 0;
+  TouchTracker touch;
   bool gestured = false;
   bool hasOrientation = false;
   Vec3 sensor{0};
   int screenAngle = 0;
   // Presses and releases of the pointer since the last poll.
   bool pressed = false, released = false;
+  // Gamepads by their slot in the browser's list, where each keeps its place while it is there.
+  struct Pad {
+    bool present = false;
+    bool standard = false;  // laid out in the standard way; a pad that is not is not read
+    std::string id;
+    std::array<double, kStandardAxes> axes{};
+    std::array<bool, kStandardButtons> buttons{};
+  };
+  std::vector<Pad> pads;
+  int activePad = -1;  // the slot used last: its stick steers
+  EmscriptenGamepadEvent padState{};  // one sample, filled by the browser (too large for the stack)
+  InputMapping::SteeringChoice steering;
 
   explicit Impl(Window& w) : window(w) {}
 
-  Finger* finger(long id) {
-    for (Finger& f : fingers)
-      if (f.id == id) return &f;
-    return nullptr;
-  }
   Vec2 normalized(const EmscriptenTouchPoint& t) const {
     Vec2 size = window.pointSize();
     return {size.x > 0 ? static_cast<float>(t.targetX) / size.x : 0.0f,
             size.y > 0 ? static_cast<float>(t.targetY) / size.y : 0.0f};
   }
 
-  void touchDown(const EmscriptenTouchPoint& t) {
-    fingers.push_back({t.identifier, normalized(t), Touch::Phase::Began, nextTouchId++});
-    bool anyOther = std::any_of(fingers.begin(), fingers.end() - 1, [](const Finger& f) {
-      return f.phase != Touch::Phase::Ended && !f.liftedEarly;
-    });
-    if (!anyOther && !mouseHeld) {
-      primaryFinger = t.identifier;
-      primaryIsFinger = true;
-      pressed = true;
+  // Samples every gamepad once a poll: pads come and go at any time; the stick of the one used
+  // last steers (the first one left, once that one is gone), and the buttons of every pad count.
+  void pollPads(InputState& state) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {  // no Gamepad API here
+      pads.clear();
+      return;
     }
-  }
-  void touchMove(const EmscriptenTouchPoint& t) {
-    if (Finger* f = finger(t.identifier)) {
-      f->normalized = normalized(t);
-      if (f->phase != Touch::Phase::Began) f->phase = Touch::Phase::Moved;
+    pads.resize(static_cast<size_t>(std::max(emscripten_get_num_gamepads(), 0)));
+    for (int i = 0; i < static_cast<int>(pads.size()); ++i) {
+      Pad& pad = pads[static_cast<size_t>(i)];
+      if (emscripten_get_gamepad_status(i, &padState) != EMSCRIPTEN_RESULT_SUCCESS || !padState.connected) {
+        if (pad.present) Log::info("Input: game controller \"" + pad.id + "\" disconnected.");
+        pad = Pad{};
+        continue;
+      }
+      if (!pad.present || pad.id != padState.id) {  // a new pad in this slot
+        pad = Pad{};
+        pad.present = true;
+        pad.id = padState.id;
+        pad.standard = std::strcmp(padState.mapping, "standard") == 0;
+        if (pad.standard) activePad = i;  // a pad plugged in mid-run is ready to steer at once
+        Log::info("Input: game controller \"" + pad.id + "\" " +
+                  (pad.standard ? "connected." : "connected; its layout is not the standard one, so it is not read."));
+      }
+      if (!pad.standard) continue;
+      bool used = false;
+      for (int a = 0; a < std::min(padState.numAxes, kStandardAxes); ++a) {
+        int raw = rawAxis(padState.axis[a]);
+        if (raw != rawAxis(pad.axes[static_cast<size_t>(a)]) && std::abs(raw) > InputMapping::kPadTakeOverAxis)
+          used = true;
+        pad.axes[static_cast<size_t>(a)] = padState.axis[a];
+      }
+      for (int b = 0; b < std::min(padState.numButtons, kStandardButtons); ++b) {
+        bool down = padState.digitalButton[b];
+        if (down && !pad.buttons[static_cast<size_t>(b)]) used = true;
+        pad.buttons[static_cast<size_t>(b)] = down;
+      }
+      if (used) activePad = i;
     }
-  }
-  void touchUp(const EmscriptenTouchPoint& t) {
-    Finger* f = finger(t.identifier);
-    if (!f) return;
-    f->normalized = normalized(t);
-    if (f->phase == Touch::Phase::Began)
-      f->liftedEarly = true;
-    else
-      f->phase = Touch::Phase::Ended;
-    if (primaryIsFinger && primaryFinger == f->id) {
-      primaryIsFinger = false;
-      primaryLifted = true;
-      liftedAt = f->normalized;
-      released = true;
+
+    const Pad* steers = nullptr;
+    for (int i = 0; i < static_cast<int>(pads.size()); ++i) {
+      const Pad& pad = pads[static_cast<size_t>(i)];
+      if (!pad.present || !pad.standard) continue;
+      if (!steers || i == activePad) steers = &pad;
+      for (const auto& k : kPadKeys)
+        if (pad.buttons[static_cast<size_t>(k.button)]) state.keys[static_cast<size_t>(k.key)] = true;
     }
+    if (steers) state.stick = InputMapping::stickFromAxes(rawAxis(steers->axes[0]), rawAxis(steers->axes[1]));
   }
 
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -112,9 +145,13 @@ struct WebInput::Impl {
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
-      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) d.touchDown(t);
-      else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) d.touchMove(t);
-      else d.touchUp(t);
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (d.touch.down(t.identifier, d.normalized(t), d.mouseHeld)) d.pressed = true;
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        d.touch.moved(t.identifier, d.normalized(t));
+      } else if (d.touch.up(t.identifier, d.normalized(t))) {
+        d.released = true;
+      }
     }
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) d.gestured = true;
     return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
@@ -127,7 +164,7 @@ struct WebInput::Impl {
     if (down == d.mouseHeld) return EM_TRUE;  // an up with no down on the canvas, or the reverse
     d.mouseHeld = down;
     d.gestured = true;
-    if (!d.primaryIsFinger) (down ? d.pressed : d.released) = true;
+    if (!d.touch.primaryIsFinger()) (down ? d.pressed : d.released) = true;
     return EM_TRUE;
   }
   static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
@@ -180,15 +217,9 @@ void WebInput::orientation(float beta, float gamma, int screenAngle) {
 void WebInput::releaseAll() {
   Impl& d = *impl_;
   d.keyboard.fill(false);
-  if (d.mouseHeld && !d.primaryIsFinger) d.released = true;
+  if (d.mouseHeld && !d.touch.primaryIsFinger()) d.released = true;
   d.mouseHeld = false;
-  for (Impl::Finger& f : d.fingers) f.phase = Touch::Phase::Ended;
-  if (d.primaryIsFinger) {
-    if (const Impl::Finger* f = d.finger(d.primaryFinger)) d.liftedAt = f->normalized;
-    d.primaryIsFinger = false;
-    d.primaryLifted = true;
-    d.released = true;
-  }
+  if (d.touch.releaseAll()) d.released = true;
 }
 
 void WebInput::poll(InputState& state) {
@@ -203,31 +234,22 @@ void WebInput::poll(InputState& state) {
   for (size_t k = 0; k < state.keys.size(); ++k) state.keys[k] = d.keyboard[k] || d.pressedThisPoll[k];
   d.pressedThisPoll.fill(false);
   state.stick = Vec2(0);
+  d.pollPads(state);
 
-  state.touches.clear();
-  for (const Impl::Finger& f : d.fingers)
-    state.touches.push_back({f.touchId, InputMapping::pointerFromTouch(f.normalized, drawable), f.phase});
-  if (d.primaryIsFinger) {
-    const Impl::Finger* f = d.finger(d.primaryFinger);
-    state.pointerHeld = f != nullptr;
-    if (f) state.pointerPosition = InputMapping::pointerFromTouch(f->normalized, drawable);
-  } else if (d.primaryLifted) {
-    state.pointerHeld = false;
-    state.pointerPosition = InputMapping::pointerFromTouch(d.liftedAt, drawable);
-  } else {
+  if (!d.touch.report(state, drawable)) {
     state.pointerHeld = d.mouseHeld;
     state.pointerPosition = InputMapping::pointerFromWindow(d.mousePoint, w.pointSize(), drawable);
   }
-  d.primaryLifted = false;
+  // The events that arrive from now on belong to the next poll.
+  d.touch.nextPoll();
 
-  // Touches reported as ended are gone by the next poll; one lifted within the poll it began in
-  // ends then; the others stand still until they move.
-  std::erase_if(d.fingers, [](const Impl::Finger& f) { return f.phase == Touch::Phase::Ended; });
-  for (Impl::Finger& f : d.fingers) f.phase = f.liftedEarly ? Touch::Phase::Ended : Touch::Phase::Stationary;
-
-  state.acceleration = d.hasOrientation ? InputMapping::accelerationFromSensor(
-                                              d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle))
-                                        : InputMapping::tiltStandIn(state);
+  // The arrows, A/D and a stick tilt the screen as the sensor does; the device used last steers.
+  Vec3 sensor(0);
+  if (d.hasOrientation)
+    sensor = InputMapping::accelerationFromSensor(d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle));
+  const Vec3* reading = d.hasOrientation ? &sensor : nullptr;
+  d.steering.update(state, reading);
+  state.acceleration = d.steering.acceleration(state, reading);
 }
 
 }  // namespace contrail

@@ -1,10 +1,15 @@
 // WebInput: the input backend of the browser build, on the page's own events. Touches on the
-// canvas are the primary pointer (the mouse stands in on a desktop browser); keys come from the
-// page; the tilt is the device's orientation sensor, which the page forwards once the player has
-// allowed it (browsers ask on the first touch), and until then the arrows and A/D stand in as on
-// the desktop. Events are queued as they arrive and applied at the next poll, with the same rules
-// as the SDL backend: a key pressed and released within one poll is down in that frame and up in
-// the next; a touch begun and lifted within one poll shows as begun, then ended.
+// canvas are the primary pointer (the mouse stands in on a desktop browser; TouchTracker keeps
+// the fingers); keys come from the page; the tilt is the device's orientation sensor, which the
+// page forwards once the player has allowed it (browsers ask on the first touch). Gamepads in
+// the browser's standard layout are sampled once a poll through the Gamepad API and read as the
+// SDL backend reads game controllers: any number, plugged in or out at any time, the left stick
+// of the one used last into InputState::stick, the d-pad of each as the arrow keys, its south
+// face button as Space, Start as P. The arrows, A/D and the stick stand in for the tilt, and where
+// the sensor reports too, the device used last steers (InputMapping::SteeringChoice). Events are
+// queued as they arrive and applied at the next poll, with the same rules as the SDL backend: a
+// key pressed and released within one poll is down in that frame and up in the next; a touch
+// begun and lifted within one poll shows as begun, then ended.
 //
 // One per page; made by the browser's main (app/WebMain.cpp) after the window, which it reads
 // for the canvas size. Only the emscripten build has it.

@@ -2,9 +2,10 @@
 // switch outlives a reload, the main screen comes up at the screen's resolution and follows a
 // turn to landscape, a tap on PLAY starts a run, the device's tilt steers it, hiding the page
 // pauses it, and an unsteered run ends on the game-over screen. Then a desktop-sized page steered
-// with the mouse and arrows, and a browser without WebGL 2, which must say so. The phone's
-// screenshots are checked pixel by pixel (sky, ground, fighter, HUD, screens); all are kept in the
-// folder given. No error may reach the console. Prints the page's frame rates in flight.
+// with the mouse and arrows, a phone played with a gamepad, and a browser without WebGL 2, which
+// must say so. The phone's screenshots are checked pixel by pixel (sky, ground, fighter, HUD,
+// screens); all are kept in the folder given. No error may reach the console. Prints the page's
+// frame rates in flight.
 //
 // Usage: node browser_test.cjs <site folder> <screenshot folder>   (tests/web/run.sh sets it up)
 'use strict';
@@ -246,6 +247,7 @@ async function main() {
     }
   }
   await desktop(browser, url);
+  await gamepad(browser, url);
   await noWebGl(browser, url);
   console.log(`web: ${flightFps.toFixed(1)} frames per second in flight in headless Chromium ` +
               `(${phone.width}x${phone.height} CSS pixels at ratio ${phone.scale}, SwiftShader)`);
@@ -281,6 +283,117 @@ async function desktop(browser, url) {
   console.log(`     screenshot ${file}`);
   console.log(`web: ${s.fps.toFixed(1)} frames per second in flight at 1280x720 in headless Chromium (SwiftShader)`);
   check(errors.length === 0, `no error on the desktop page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  await context.close();
+}
+
+// A phone with a gamepad, faked in the page before the game starts (the Gamepad API's list and its
+// "gamepadconnected" event), in the standard layout: its A button presses PLAY, its stick steers
+// both ways while the phone lies still and reports its tilt, A shoots and Start pauses and
+// resumes in the run; unplugged mid-run with the stick pushed, the run goes on level and nothing
+// breaks, and plugged in again it steers at once.
+async function gamepad(browser, url) {
+  const context = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale,
+    isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(() => {
+    const pad = {
+      id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    let plugged = true;
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => [plugged ? pad : null, null, null, null] });
+    const announce = (type) => {
+      const e = new Event(type);
+      Object.defineProperty(e, 'gamepad', { value: pad });
+      window.dispatchEvent(e);
+    };
+    window.testPad = {
+      stick(x, y) { pad.axes[0] = x; pad.axes[1] = y; pad.timestamp++; },
+      button(i, down) { pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp++; },
+      unplug() { plugged = false; pad.connected = false; announce('gamepaddisconnected'); },
+      plug() { plugged = true; pad.connected = true; announce('gamepadconnected'); },
+    };
+    announce('gamepadconnected');
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const pad = (method, ...args) => page.evaluate(([m, a]) => window.testPad[m](...a), [method, args]);
+  // The page samples the pad once a frame, so a press or a release shorter than a frame is not
+  // seen (a long frame, as when a screen first shows, can last a quarter of a second here): each
+  // button is held until what it does is seen, and let go for two frames.
+  const press = async (button, what, test) => {
+    await pad('button', button, true);
+    const s = await waitFor(page, what, test, 5);
+    await pad('button', button, false);
+    const frames = (await status(page)).frames;
+    await waitFor(page, 'two frames with the button let go', (s) => s.frames >= frames + 2, 5);
+    return s;
+  };
+  await page.goto(url);
+  if (!(await waitFor(page, 'the main screen with a gamepad', (s) => s.scene === 'MainScene', 30))) return;
+  await page.waitForTimeout(2500);
+  if (!check(await press(0, 'the run after the pad\'s A button', (s) => s.scene === 'Gamescene' && s.player),
+             'the pad\'s A button presses PLAY'))
+    return context.close();
+  // One touch in the top corner (no shot, no button there) lets the page ask for the tilt.
+  await page.touchscreen.tap(20, 60);
+  await page.waitForTimeout(1500);
+
+  // The phone lies still and keeps reporting its level tilt; the stick steers all the same.
+  for (const [x, side] of [[1, 'right'], [-1, 'left']]) {
+    await pad('stick', x, 0);
+    let s = await status(page);
+    let back = s.player[0], dx = 0;
+    for (let i = 0; i < 80 && dx * x < 3; ++i) {
+      await tilt(page, 10, 0);
+      await page.waitForTimeout(100);
+      s = await status(page);
+      back = x > 0 ? Math.min(back, s.player[0]) : Math.max(back, s.player[0]);
+      dx = s.player[0] - back;
+    }
+    check(Math.abs(s.stick[0] - x) < 1e-3 && Math.sign(s.acceleration[0]) === x,
+          `the stick pushed ${side} reads ${s.stick} and leans ${side} over the phone's level tilt (${s.acceleration})`);
+    check(dx * x > 1, `the stick pushed ${side} steers the plane ${side} (x moved ${dx.toFixed(2)})`);
+    if (x > 0) await screenshot(page, 'gamepad-flight.png');
+  }
+  await pad('stick', 0, 0);
+  await tilt(page, 10, 25);
+  await page.waitForTimeout(300);
+  let s = await status(page);
+  check(s.acceleration[0] > 0.2, `the stick let go, tilting the phone steers again (${s.acceleration})`);
+  await tilt(page, 10, 0);
+
+  // A shoots one shot; Start pauses and Start again resumes.
+  const shots = s.shots;
+  s = await press(0, 'a shot from the pad\'s A button', (s) => s.shots < shots);
+  await page.waitForTimeout(300);
+  s = await status(page);
+  check(s.shots === shots - 1, `the pad's A button shoots one shot, held or not (${shots} -> ${s.shots})`);
+  check(await press(9, 'the pause from the pad\'s Start', (s) => s.paused), 'the pad\'s Start pauses the run');
+  check(await press(9, 'the run to resume from the pad\'s Start', (s) => !s.paused), 'the pad\'s Start again resumes it');
+
+  // Unplugged mid-run with the stick pushed and A held: the run goes on, level, with no shot stuck.
+  await pad('stick', 1, 0);
+  await pad('button', 0, true);
+  await page.waitForTimeout(300);
+  await pad('unplug');
+  const frames = (await status(page)).frames;
+  await page.waitForTimeout(800);
+  s = await status(page);
+  check(s.frames > frames && !s.paused && s.scene === 'Gamescene' && s.stick[0] === 0 && Math.abs(s.acceleration[0]) < 0.01,
+        `unplugged mid-run, the run goes on level (frames ${frames} -> ${s.frames}, stick ${s.stick}, tilt ${s.acceleration})`);
+  const afterUnplug = s.shots;
+  await page.waitForTimeout(500);
+  check((await status(page)).shots === afterUnplug, 'nothing shoots on after the pad is gone');
+  await pad('button', 0, false);
+  await pad('stick', -1, 0);
+  await pad('plug');
+  s = await waitFor(page, 'the pad plugged in again to steer', (s) => s.stick[0] < -0.99 && s.acceleration[0] < 0, 3);
+  check(s, `plugged in again, its stick steers at once (${s && s.stick})`);
+  check(errors.length === 0, `no error on the gamepad page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   await context.close();
 }
 
