@@ -60,7 +60,7 @@ for seed in $(seq "$first" $((first + seeds - 1))); do
   field() { sed -nE "s/.*$1.*/\\1/p" <<<"$soak"; }
   runs=$(field ' ([0-9]+) runs,') longest=$(field 'longest ([0-9.]+) s') flown=$(field 'flown ([0-9.]+) s')
   peak=$(field 'peak RSS ([0-9]+) KiB') final=$(field 'final RSS ([0-9]+) KiB')
-  pool="$(field 'largest pool ([0-9]+ \([A-Za-z_]*\))')" chunks=$(field 'most chunks ([0-9]+)')
+  pool="$(field 'largest pool ([0-9]+ \([^)]*\))')" chunks=$(field 'most chunks ([0-9]+)')
   [ -n "$peak" ] && peak=$((peak / 1024)) && final=$((final / 1024))
   if [ "$rc" != 0 ] || [ "$reports" != 0 ] || [ -z "$soak" ]; then
     faults=$((faults + 1))
