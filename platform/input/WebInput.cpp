@@ -250,6 +250,8 @@ void WebInput::poll(InputState& state) {
   const Vec3* reading = d.hasOrientation ? &sensor : nullptr;
   d.steering.update(state, reading);
   state.acceleration = d.steering.acceleration(state, reading);
+  // Only a real sensor's tilt is measured from the calibrated level, with the dead zone.
+  state.tiltFromSensor = d.steering.current() == InputMapping::SteeringDevice::Sensor && d.hasOrientation;
 }
 
 }  // namespace contrail

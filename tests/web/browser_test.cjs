@@ -168,12 +168,27 @@ async function main() {
   s = await waitFor(page, 'the run after a tap on PLAY', (s) => s.scene === 'Gamescene' && s.player, 20);
   if (!s) return finish(browser, server, errors);
 
-  // The tilt: the device's right edge down steers right, the left edge down steers left.
-  await page.waitForTimeout(1500);
-  // Steering is taken once the run's opening has played, so each lean is held for up to 8 s;
-  // the plane goes its way once it has shed what it carried from the lean before.
-  for (const [gamma, side] of [[25, 'right'], [-25, 'left']]) {
-    const way = Math.sign(gamma);
+  // The way the phone is held as the run's opening ends is its level: held a little to the right
+  // all through the opening, and so afterwards, the plane flies straight.
+  const held = 15;
+  await tilt(page, 10, held);
+  const opening = s.time + 3.5;
+  s = await waitFor(page, 'the run\'s opening to play', (s) => s.time > opening, 20);
+  if (!s) return finish(browser, server, errors);
+  {
+    const x0 = s.player[0], t0 = s.time;
+    s = await waitFor(page, 'two seconds of the run', (s) => s.time > t0 + 2, 20);
+    if (!s) return finish(browser, server, errors);
+    check(Math.abs(s.player[0] - x0) < 0.5,
+          `held as it was when the run began, the plane flies straight (x moved ${(s.player[0] - x0).toFixed(2)})`);
+  }
+
+  // The tilt from there: the device's right edge down steers right, the left edge down steers
+  // left. Each lean is held for up to 8 s; the plane goes its way once it has shed what it
+  // carried from the lean before.
+  for (const [lean, side] of [[25, 'right'], [-25, 'left']]) {
+    const gamma = held + lean;
+    const way = Math.sign(lean);
     await tilt(page, 10, gamma);
     let back = (await status(page)).player[0];  // the furthest it went the other way
     let dx = 0;
@@ -187,7 +202,7 @@ async function main() {
     check(Math.sign(s.acceleration[0]) === way, `tilted ${side}, the acceleration leans ${side} (${s.acceleration})`);
     check(dx * way > 1, `tilted ${side}, the plane goes ${side} (x moved ${dx.toFixed(2)})`);
   }
-  await tilt(page, 10, 0);
+  await tilt(page, 10, held);
   await page.waitForTimeout(500);
 
   // In flight: sky over ground, the fighter in the middle, the HUD at the top.
