@@ -331,6 +331,26 @@ void ORV_AutopilotController::UpdateInput() {
     if (std::abs(laneOffset(kept) - (targetX_ - p.x)) <= kLaneStep && reachable[kept] && score(kept) >= bestScore - 3.0f)
       best = kept;
   }
+  // Everything within reach runs into something (a wall wider than the reach, say) while lanes
+  // beyond a nearer obstacle stay free for longer: wait at the edge nearest them, to cross over
+  // once that obstacle is passed.
+  if (free[best] < 0.9f * horizon) {
+    float gainBest = 0;
+    int edgeBest = -1;
+    for (int dir : {-1, 1}) {
+      int edge = kMiddle;
+      while (edge + dir >= 0 && edge + dir < kLanes && reachable[edge + dir]) edge += dir;
+      if (free[edge] < free[best] - 5.0f) continue;
+      for (int u = edge + dir; u >= 0 && u < kLanes; u += dir) {
+        float gain = free[u] - free[best] - 0.3f * std::abs(laneOffset(u) - laneOffset(edge));
+        if (gain > 20.0f && gain > gainBest) {
+          gainBest = gain;
+          edgeBest = edge;
+        }
+      }
+    }
+    if (edgeBest >= 0) best = edgeBest;
+  }
   float chosen = p.x + laneOffset(best);
   if (!hasTarget_ || best != nearestLane(targetX_ - p.x)) targetX_ = chosen;
   // In line with the fighter to be shot: follow it exactly rather than lane by lane.
