@@ -35,7 +35,8 @@ constexpr float kGunSpread = 1.1f;        // world units from the plane's centre
 constexpr float kGunAhead = 2.0f;         // and forward of it
 constexpr float kAimMargin = 0.5f;        // world units kept inside the target's edge
 constexpr float kSightingSeconds = 2.0f;  // how long an obstacle seen is remembered where it stood
-constexpr float kHitHeight = 1.0f;        // vertical offset within which a shot meets a fighter
+constexpr float kHitHeight = 1.0f;
+constexpr float kSweepSeconds = 1.5f;     // how far ahead a sweeping wall's motion is carried        // vertical offset within which a shot meets a fighter
 
 // Lanes a step apart out to kNearLanes either side, then twice as far apart.
 constexpr int kNearLanes = 20;
@@ -52,6 +53,10 @@ int nearestLane(float offset) {
   for (int i = 1; i < ORV_AutopilotController::kLanes; ++i)
     if (std::abs(laneOffset(i) - offset) < std::abs(laneOffset(best) - offset)) best = i;
   return best;
+}
+
+bool isLaserWall(const SceneObject& o) {
+  return std::string_view(o.name).substr(0, KesPoolConstants::LaserWall.size()) == KesPoolConstants::LaserWall;
 }
 
 bool isFighter(const SceneObject& o) {
@@ -76,8 +81,9 @@ float fighterHalfWidth(const Transform& t) {
 }  // namespace
 
 void ORV_AutopilotController::findTaggedObjects() {
-  std::vector<Track> known;
+  std::vector<Track> known, knownWalls;
   known.swap(enemies_);
+  knownWalls.swap(walls_);
   pickups_.clear();
   Engine::current().forEachObject([&](const SceneObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -92,13 +98,21 @@ void ORV_AutopilotController::findTaggedObjects() {
       }
     } else if (o.compareTag("WeaponRefill")) {
       pickups_.emplace_back(const_cast<SceneObject*>(&o));
+    } else if (isLaserWall(o)) {
+      auto same = std::find_if(knownWalls.begin(), knownWalls.end(), [&](const Track& k) { return k.object.get() == &o; });
+      if (same != knownWalls.end()) {
+        walls_.push_back(*same);
+      } else {
+        walls_.emplace_back().object = const_cast<SceneObject*>(&o);
+      }
     }
   });
 }
 
 void ORV_AutopilotController::followEnemies(float now) {
   const float dt = now - lastLook_;
-  for (Track& t : enemies_) {
+  for (std::vector<Track>* list : {&enemies_, &walls_})
+  for (Track& t : *list) {
     SceneObject* e = t.object.get();
     if (!e || !e->activeInHierarchy()) {
       t.seen = t.moving = false;
@@ -270,6 +284,22 @@ void ORV_AutopilotController::UpdateInput() {
     float band = k.fighter ? kFighterReach + kHomingAllowance * std::min(s.tc, 1.5f) : kEnemyRadius + halfWidth;
     for (int i = 0; i < kLanes; ++i)
       if (std::abs(s.side + drift - laneOffset(i)) < band) free[i] = std::min(free[i], contact);
+  }
+
+  // A laser wall that sweeps from side to side shuts the lanes it will cover by the time the
+  // plane gets there, as well as those where it stands.
+  for (const Track& w : walls_) {
+    if (!w.seen || !w.moving || std::abs(w.velocity.x) < 0.5f) continue;
+    const BoxCollider* box = w.object->getComponent<BoxCollider>();
+    if (!box) continue;
+    Vec3 d = w.position - p;
+    float ahead = glm::dot(d, forward), side = glm::dot(d, right);
+    if (ahead <= 0 || ahead > horizon) continue;
+    float half = 0.5f * box->size().x * w.object->transform().lossyScale().x + halfWidth;
+    float shift = glm::dot(w.velocity, right) * std::min(ahead / speed, kSweepSeconds);
+    float lo = side + std::min(shift, 0.0f) - half, hi = side + std::max(shift, 0.0f) + half;
+    for (int i = 0; i < kLanes; ++i)
+      if (laneOffset(i) > lo && laneOffset(i) < hi) free[i] = std::min(free[i], ahead);
   }
 
   // A refill pickup ahead is worth a detour when the magazine is low.

@@ -16,7 +16,10 @@
 // the bullet gets there; one that is still flying when it is close (kBreakOffSeconds), or any
 // fighter when the magazine is empty, shuts the lanes it can reach by the time it arrives, and
 // the plane turns away late and hard: it slides sideways faster than a fighter does. Other
-// enemies shut the lanes they are heading for. A shot goes out, at most every `shotInterval`
+// enemies shut the lanes they are heading for, and a laser wall that sweeps from side to side
+// the lanes it will cover by the time the plane gets there. What turns or sweeps is also
+// remembered for a moment where the rays saw it, and when every lane within reach runs into
+// something the plane waits at the edge nearest lanes that stay free for longer. A shot goes out, at most every `shotInterval`
 // seconds, only when it is aimed to hit and the line of fire is clear, and none while a shot on
 // its way is expected to hit the same enemy; enemies other than fighters are fired at only
 // while the magazine is well filled, as the fighters need the shots.
@@ -77,7 +80,7 @@ class ORV_AutopilotController : public ORV_BaseInput {
   std::array<Sighting, kSightingBins> sightings_{};
 
   Ref<ORV_FighterPlaneController> plane_;
-  std::vector<Track> enemies_;
+  std::vector<Track> enemies_, walls_;
   std::vector<Ref<SceneObject>> pickups_;
   float lastLook_ = -1;
   std::uint32_t bulletMask_ = 0;  // layers the plane's bullets meet, from the bullet template
