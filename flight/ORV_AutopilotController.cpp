@@ -358,7 +358,10 @@ void ORV_AutopilotController::UpdateInput() {
   // Keep to the heading already chosen unless another lane is clearly better.
   if (hasTarget_) {
     int kept = nearestLane(targetX_ - p.x);
-    if (std::abs(laneOffset(kept) - (targetX_ - p.x)) <= kLaneStep && reachable[kept] && score(kept) >= bestScore - 3.0f)
+    // A heading that stays clear is kept the more firmly: turning back and forth between two
+    // good ones reaches neither.
+    float margin = free[kept] >= 0.9f * horizon ? 8.0f : 3.0f;
+    if (std::abs(laneOffset(kept) - (targetX_ - p.x)) <= kLaneStep && reachable[kept] && score(kept) >= bestScore - margin)
       best = kept;
   }
   // Everything within reach runs into something (a wall wider than the reach, say) while lanes
