@@ -35,8 +35,8 @@ constexpr float kGunSpread = 1.1f;        // world units from the plane's centre
 constexpr float kGunAhead = 2.0f;         // and forward of it
 constexpr float kAimMargin = 0.5f;        // world units kept inside the target's edge
 constexpr float kSightingSeconds = 2.0f;  // how long an obstacle seen is remembered where it stood
-constexpr float kHitHeight = 1.0f;
-constexpr float kSweepSeconds = 1.5f;     // how far ahead a sweeping wall's motion is carried        // vertical offset within which a shot meets a fighter
+constexpr float kHitHeight = 1.0f;        // vertical offset within which a shot meets a fighter
+constexpr float kSweepSeconds = 1.5f;     // how far ahead a sweeping wall's motion is carried
 
 // Lanes a step apart out to kNearLanes either side, then twice as far apart.
 constexpr int kNearLanes = 20;
@@ -243,13 +243,11 @@ void ORV_AutopilotController::UpdateInput() {
   ORV_Player* player = ORV_Player::Instance.get();
   const int shots = player ? player->currentShotsAvailable : 0;
   struct Seen {
-    const Track* track;
     float ahead, side, tc, vSide;
   };
   auto look = [&](const Track& k, Seen& out) {
     if (!k.seen) return false;
     Vec3 d = k.position - p;
-    out.track = &k;
     out.ahead = glm::dot(d, forward);
     out.side = glm::dot(d, right);
     float closing = std::max(speed - glm::dot(k.velocity, forward), speed);

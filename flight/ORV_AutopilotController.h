@@ -19,10 +19,12 @@
 // enemies shut the lanes they are heading for, and a laser wall that sweeps from side to side
 // the lanes it will cover by the time the plane gets there. What turns or sweeps is also
 // remembered for a moment where the rays saw it, and when every lane within reach runs into
-// something the plane waits at the edge nearest lanes that stay free for longer. A shot goes out, at most every `shotInterval`
-// seconds, only when it is aimed to hit and the line of fire is clear, and none while a shot on
-// its way is expected to hit the same enemy; enemies other than fighters are fired at only
-// while the magazine is well filled, as the fighters need the shots.
+// something the plane waits at the edge nearest lanes that stay free for longer.
+//
+// A shot goes out, at most every `shotInterval` seconds, only when it is aimed to hit and the
+// line of fire is clear for a bullet, and none while a shot on its way is expected to hit the
+// same enemy; enemies other than fighters are fired at only while the magazine is well filled,
+// as the fighters need the shots.
 // ORV_InputController attaches it in place of the tilt source when useAutopilot is set.
 #pragma once
 
@@ -54,7 +56,7 @@ class ORV_AutopilotController : public ORV_BaseInput {
   float targetX() const { return targetX_; }
 
  private:
-  // An enemy in view, followed from frame to frame.
+  // An enemy or a laser wall in view, followed from frame to frame.
   struct Track {
     Ref<SceneObject> object;
     Vec3 position{0};
