@@ -63,8 +63,8 @@ struct StraightFighter : iORV_BulletDamageCallback {
 };
 
 // Fighters crossing the plane's path at its height: the first shot goes where the fighter will
-// be when the bullet arrives, and it hits. Aimed at where the fighter stands, it would pass
-// behind one crossing at 12 units a second from 150 units off.
+// be when the bullet arrives, and it hits. Aimed where the fighter stands, a shot at one
+// crossing at 12 units a second 260 units off would land 5 units behind it.
 TEST_F(AutopilotTest, LeadsItsShotsAtAFighterCrossingItsPath) {
   struct Case {
     float side, ahead, vx;
