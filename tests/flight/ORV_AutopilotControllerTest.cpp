@@ -1,13 +1,17 @@
-// The autopilot in the real game scene: it flies round what stands ahead at its height, fires at
-// enemies in front, heads for a refill when the magazine runs low, and lasts the first minute.
+// The autopilot in the real game scene: it flies round what stands ahead at its height, leads
+// its shots at enemy fighters and turns away from one it cannot shoot, heads for a refill when
+// the magazine runs low, and lasts the first minute.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "content/GameSceneFixture.h"
 #include "flight/ORV_AutopilotController.h"
+#include "flight/ORV_BulletDamageCallback.h"
 #include "flight/ORV_InputController.h"
+#include "framework/KesPoolConstants.h"
 
 namespace contrail::testing {
 namespace {
@@ -27,7 +31,92 @@ class AutopilotTest : public GameSceneTest {
   void untilInputIsTaken() {
     ASSERT_TRUE(runUntil([&] { return autopilot() && autopilot()->enabled(); }, 4.0f));
   }
+  // Only what a test puts in the plane's way: no enemies, spikes or walls of the run's own.
+  void withoutSpawners() {
+    for (const char* name : {"EnemyAirAttack", "SpikesShoot", "LaserWallSpawner"})
+      if (SceneObject* o = engine.find(name)) o->setActive(false);
+  }
 };
+
+// A fighter that flies a straight line the test sets, with the volume and tag of the real
+// ones, counting the bullets that reach it.
+struct StraightFighter : iORV_BulletDamageCallback {
+  SceneObject* object = nullptr;
+  Vec3 velocity{0};
+  int hits = 0;
+  explicit StraightFighter(Vec3 at) {
+    object = &SceneObject::create(std::string(KesPoolConstants::EnemyPlane) + "(Clone)");
+    object->tag = "Enemy";
+    object->layer = layers::kEnemy;
+    object->transform().setPosition(at);
+    object->transform().setEulerAngles({0, 180, 0});
+    auto& body = object->addComponent<PhysicsBody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    auto& volume = object->addComponent<BoxCollider>();
+    volume.isTrigger = true;
+    volume.setSize({5.0f, 1.6f, 5.0f});
+    object->addComponent<ORV_BulletDamageCallback>().listener = this;
+  }
+  void OnBulletHit() override { ++hits; }
+  void fly(float dt) { object->transform().setPosition(object->transform().position() + velocity * dt); }
+};
+
+// Fighters crossing the plane's path at its height: the first shot goes where the fighter will
+// be when the bullet arrives, and it hits. Aimed where the fighter stands, a shot at one
+// crossing at 12 units a second 260 units off would land 5 units behind it.
+TEST_F(AutopilotTest, LeadsItsShotsAtAFighterCrossingItsPath) {
+  struct Case {
+    float side, ahead, vx;
+  } cases[] = {{-30, 260, 12}, {30, 260, -12}, {-20, 150, 12}, {20, 200, -6}};
+  withoutSpawners();
+  untilInputIsTaken();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "side " << c.side << ", ahead " << c.ahead << ", vx " << c.vx);
+    player().currentShotsAvailable = player().maxShotsAvailable;
+    StraightFighter f(plane().position() + Vec3(c.side, 0, c.ahead));
+    f.velocity = Vec3(c.vx, 0, -12);
+    int firstShotAt = -1, frames = 0;
+    while (f.hits == 0 && f.object->transform().position().z > plane().position().z && frames < 60 * 15) {
+      f.fly(kFrame);
+      engine.frame(kFrame);
+      ++frames;
+      if (firstShotAt < 0 && player().currentShotsAvailable < player().maxShotsAvailable) firstShotAt = frames;
+    }
+    ASSERT_GE(firstShotAt, 0) << "fired at the fighter";
+    EXPECT_EQ(f.hits, 1) << "hit before it passed";
+    EXPECT_EQ(player().maxShotsAvailable - player().currentShotsAvailable, 1) << "with the first shot";
+    f.object->setActive(false);
+    ASSERT_FALSE(crashed());
+  }
+}
+
+// A real fighter homing in on the plane with no shots left to stop it: the plane turns away
+// late and hard, as it slides sideways faster than the fighter, and the fighter goes by.
+TEST_F(AutopilotTest, SidestepsAHomingFighterItCannotShoot) {
+  struct Case {
+    float side, ahead;
+  } cases[] = {{0, 200}, {0, 90}, {-6, 120}, {8, 160}};
+  withoutSpawners();
+  untilInputIsTaken();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "side " << c.side << ", ahead " << c.ahead);
+    KesPoolDecentralized* fighter = KesPoolManager::Instance().GetFromPool(KesPoolConstants::EnemyPlane);
+    ASSERT_NE(fighter, nullptr);
+    fighter->transform().setPosition(plane().position() + Vec3(c.side, 0, c.ahead));
+    fighter->transform().setEulerAngles({0, 180, 0});
+    fighter->Activate();
+    float closest = 1e9f;
+    while (fighter->sceneObject().activeSelf() && !crashed()) {
+      player().currentShotsAvailable = 0;
+      engine.frame(kFrame);
+      Vec3 d = fighter->transform().position() - plane().position();
+      if (std::abs(d.z) < 5) closest = std::min(closest, std::abs(d.x));
+    }
+    ASSERT_FALSE(crashed()) << "closest in x at the pass: " << closest;
+    EXPECT_GT(closest, 4.2f) << "the two volumes never met";
+  }
+}
 
 TEST_F(AutopilotTest, IsTheRunsInputSourceAndFliesRoundAWallAheadOnEitherSide) {
   untilInputIsTaken();
@@ -122,10 +211,14 @@ int seedsLasting(int seeds, float seconds, std::string& outcomes) {
   return survived;
 }
 
-// Known shortfall, kept as its reproduction: since the enemy fighters home in on the plane, the
-// autopilot lasts the first minute on only two of seeds 1 to 5 (the others crash into a fighter
-// between 32 and 56 s). Enable it once the autopilot leads its shots or sidesteps a homing one.
-TEST(AutopilotMinute, DISABLED_LastsTheFirstMinuteOnMostSeeds) {
+// The first minute with every hazard in play: enemy fighters homing in from the sixth second,
+// spikes, missiles and laser walls. The bar is four of seeds 1 to 5. Runs are fixed by their
+// seed, so the outcome is not chance; the one seed of slack lets a change to the world that
+// makes one seed's run harder pass, while an autopilot that stops leading its shots or turning
+// away from a fighter it cannot shoot fails: one that aimed where fighters stood and kept no
+// model of their homing lasted the minute on two of these five seeds, three of them flying into
+// a fighter between 32 and 56 s.
+TEST(AutopilotMinute, LastsTheFirstMinuteOnMostSeeds) {
   std::string outcomes;
   EXPECT_GE(seedsLasting(5, 60.0f, outcomes), 4) << outcomes;
 }
