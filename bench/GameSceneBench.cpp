@@ -9,8 +9,9 @@
 // Counters: allocations per steady frame (the figure to keep at 0), the steady frames that
 // allocated at all, and the frames of each kind of growth with the allocations they made.
 // With nothing pressed the plane crashes some seconds in, so that run's steady frames are the
-// game-over screen's; the autopilot variant keeps the plane flying (seed 1 lasts over six
-// minutes) and sorts four minutes of flight after one of warm-up.
+// game-over screen's; the autopilot variant keeps the plane flying (seed 1 lasts about four
+// minutes) and sorts two minutes of flight after one of warm-up; the counter
+// plane_flying_at_end says whether it still flew at the end.
 //
 // BM_GameSceneAutopilotSimFrame: the simulation of one frame of the run flown by the autopilot
 // at steady state (a minute in), median and 99th percentile, and as a ratio against the same
@@ -129,13 +130,13 @@ void BM_GameSceneSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-constexpr std::uint64_t kAutopilotSeed = 1;  // the autopilot flies it for over six minutes
+constexpr std::uint64_t kAutopilotSeed = 1;  // the autopilot flies it for about four minutes
 
 void BM_GameSceneAutopilotSteadyFrame(benchmark::State& state) {
   GameRun r(kAutopilotSeed, true);
   r.run(60 * 60);
   for (auto _ : state) r.e.frame(kDelta);
-  countAllocations(state, r.e, 60 * 60 * 4);
+  countAllocations(state, r.e, 60 * 60 * 2);
   state.counters["plane_flying_at_end"] = r.flying();
 }
 BENCHMARK(BM_GameSceneAutopilotSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
@@ -188,7 +189,7 @@ void BM_GameSceneAutopilotSimFrame(benchmark::State& state) {
   state.counters["early_ratio_vs_plain"] = plainMedian > 0 ? autoMedian / plainMedian : 0.0;
   state.counters["plane_flying_at_end"] = r.flying();
 }
-BENCHMARK(BM_GameSceneAutopilotSimFrame)->Unit(benchmark::kMicrosecond)->Iterations(60 * 60 * 2);
+BENCHMARK(BM_GameSceneAutopilotSimFrame)->Unit(benchmark::kMicrosecond)->Iterations(60 * 60);
 
 }  // namespace
 }  // namespace contrail

@@ -81,9 +81,14 @@ float fighterHalfWidth(const Transform& t) {
 }  // namespace
 
 void ORV_AutopilotController::findTaggedObjects() {
-  std::vector<Track> known, knownWalls;
+  // Last look's tracks move to the spare lists, which keep their room, so that steady play
+  // allocates nothing here.
+  std::vector<Track>& known = knownEnemies_;
+  std::vector<Track>& knownWalls = knownWalls_;
   known.swap(enemies_);
   knownWalls.swap(walls_);
+  enemies_.clear();
+  walls_.clear();
   pickups_.clear();
   Engine::current().forEachObject([&](const SceneObject& o) {
     if (!o.activeInHierarchy()) return;

@@ -83,6 +83,7 @@ class ORV_AutopilotController : public ORV_BaseInput {
 
   Ref<ORV_FighterPlaneController> plane_;
   std::vector<Track> enemies_, walls_;
+  std::vector<Track> knownEnemies_, knownWalls_;  // the tracks of the look before, while looking
   std::vector<Ref<SceneObject>> pickups_;
   float lastLook_ = -1;
   std::uint32_t bulletMask_ = 0;  // layers the plane's bullets meet, from the bullet template
