@@ -40,6 +40,15 @@ void MeshBuilder::box(Vec3 center, Vec3 size, ColorRGBA sides, ColorRGBA top) {
   quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), sides);  // -x
 }
 
+void MeshBuilder::walls(Vec3 center, Vec3 size, ColorRGBA color) {
+  Vec3 h = size * 0.5f;
+  auto p = [&](float x, float y, float z) { return center + Vec3(x * h.x, y * h.y, z * h.z); };
+  quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), color);  // -z
+  quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), color);      // +z
+  quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), color);      // +x
+  quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), color);  // -x
+}
+
 void MeshBuilder::box(Vec3 center, Vec3 size, ColorRGBA color) { box(center, size, color, color); }
 
 void MeshBuilder::box(Vec3 center, Vec3 size, Quat rotation, ColorRGBA color) {
@@ -66,6 +75,16 @@ void MeshBuilder::frustum(Vec3 base, float r0, float r1, float height, int sides
 
 void MeshBuilder::cylinder(Vec3 base, float radius, float height, int sides, ColorRGBA color) {
   frustum(base, radius, radius, height, sides, color);
+}
+
+void MeshBuilder::tube(Vec3 base, float radius, float height, int sides, ColorRGBA color) {
+  if (sides < 3) sides = 3;
+  Vec3 top = base + Vec3(0, height, 0);
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 2.0f * 3.14159265f * i / sides, a1 = 2.0f * 3.14159265f * (i + 1) / sides;
+    Vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
+    quad(base + d1 * radius, top + d1 * radius, top + d0 * radius, base + d0 * radius, color);
+  }
 }
 
 void MeshBuilder::cone(Vec3 base, float radius, float height, int sides, ColorRGBA color) {

@@ -23,10 +23,16 @@ class MeshBuilder {
   void box(Vec3 center, Vec3 size, ColorRGBA color);
   /// A box whose top face has its own colour.
   void box(Vec3 center, Vec3 size, ColorRGBA sides, ColorRGBA top);
+  /// The four upright faces of an axis-aligned box, without its top and bottom: for a slab whose
+  /// top other faces cover and whose bottom is never seen.
+  void walls(Vec3 center, Vec3 size, ColorRGBA color);
   /// A box turned by `rotation` about its centre.
   void box(Vec3 center, Vec3 size, Quat rotation, ColorRGBA color);
   /// A vertical prism (cylinder) of `sides` sides from `base` up by `height`.
   void cylinder(Vec3 base, float radius, float height, int sides, ColorRGBA color);
+  /// The side faces of a cylinder only, open at both ends: for a part whose ends are always
+  /// hidden (standing on the ground, reaching into another part).
+  void tube(Vec3 base, float radius, float height, int sides, ColorRGBA color);
   /// A vertical cone (pyramid for few sides) from `base` up to its tip.
   void cone(Vec3 base, float radius, float height, int sides, ColorRGBA color);
   /// A frustum: radius `r0` at the base, `r1` at the top.

@@ -64,8 +64,10 @@ MeshPtr ground(float length, float stripWidth, const std::function<ColorRGBA(flo
       b.triangle(a, cc, d, edge(x0), edge(x1), edge(x1));
     }
   }
-  // A thick underside, so that the slab reads as solid ground from any low angle.
-  b.box(Vec3(0, -1.05f, 0), Vec3(2 * kGroundHalfWidth, 2.0f, length), shade(colourAt(0, 0), 0.6f));
+  // A thick underside, so that the slab reads as solid ground from any low angle: its sides
+  // only, since the strips cover its top (which would be drawn under the whole ground a second
+  // time) and its bottom faces away from every camera above the ground.
+  b.walls(Vec3(0, -1.05f, 0), Vec3(2 * kGroundHalfWidth, 2.0f, length), shade(colourAt(0, 0), 0.6f));
   return b.build();
 }
 
@@ -128,7 +130,9 @@ Model roundTrees(float H, int variant) {
   for (int i = 0; i < n; ++i) {
     float s = 1.0f - 0.15f * i;
     float th = 0.18f * H * s, r = 0.14f * H * s;
-    b.cylinder(spots[i], 0.35f * s + 0.02f * H, th, 6, trunk);
+    // The trunk stands on the ground and reaches up to the crown's centre, so that neither of
+    // its ends can be seen and it needs no caps: what shows of it is what shows below the crown.
+    b.tube(spots[i], 0.35f * s + 0.02f * H, th + r * 0.85f, 6, trunk);
     b.ball(spots[i] + Vec3(0, th + r * 0.85f, 0), r, 1, greens[(i + variant) % 3]);
   }
   return finish(b);

@@ -311,6 +311,8 @@ struct Renderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   int frame = 0;
+  int flushTriangles = 0;       // Renderer::flushTriangles, for this frame
+  int trianglesSinceFlush = 0;  // sent since the last glFlush
   RenderStats stats;
 
   // Per-frame scratch, kept to avoid allocation.
@@ -504,6 +506,8 @@ void Renderer::Impl::upload(GpuMesh& g, const Mesh& m) {
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(idx.size());
   g.version = m.version;
+  ++stats.meshUploads;
+  stats.uploadedBytes += static_cast<long long>(v.size() * sizeof(Vertex) + idx.size() * sizeof(std::uint32_t));
 }
 
 GpuMesh* Renderer::Impl::meshFor(const MeshPtr& mesh) {
@@ -536,6 +540,8 @@ GLuint Renderer::Impl::textureFor(const TexturePtr& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.source = texture;
     t.version = texture->version;
+    ++stats.textureUploads;
+    stats.uploadedBytes += static_cast<long long>(texture->rgba.size());
   }
   t.lastUsed = frame;
   return t.id;
@@ -565,6 +571,8 @@ void Renderer::Impl::sweep() {
 
 void Renderer::drawFrame(int width, int height) {
   Impl& d = *impl_;
+  d.flushTriangles = flushTriangles;
+  d.trianglesSinceFlush = 0;
   d.stats = {};
   if (!d.loaded || width <= 0 || height <= 0) return;
   ++d.frame;
@@ -756,17 +764,29 @@ void Renderer::Impl::drawMeshes(const std::vector<MeshRenderer*>& list, const Ma
     }
     glBindVertexArray(it.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    auto base = static_cast<GLintptr>(i * sizeof(Instance));
-    for (GLuint a = 0; a < 4; ++a)
-      glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + static_cast<GLintptr>(a * 16)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + static_cast<GLintptr>(offsetof(Instance, color))));
-    auto count = static_cast<GLsizei>(j - i);
-    glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-    ++stats.drawCalls;
-    stats.instances += count;
-    stats.triangles += it.mesh->indexCount / 3 * count;
+    // A run of many instances goes in pieces of about flushTriangles each, so that the flushes
+    // below can fall inside it (see Renderer::flushTriangles).
+    const int perInstance = std::max(1, static_cast<int>(it.mesh->indexCount / 3));
+    const size_t piece = flushTriangles > 0 ? static_cast<size_t>(std::max(1, flushTriangles / perInstance)) : j - i;
+    for (size_t k = i; k < j; k += piece) {
+      const size_t e = std::min(j, k + piece);
+      auto base = static_cast<GLintptr>(k * sizeof(Instance));
+      for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + static_cast<GLintptr>(a * 16)));
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + static_cast<GLintptr>(offsetof(Instance, color))));
+      auto count = static_cast<GLsizei>(e - k);
+      glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++stats.drawCalls;
+      stats.instances += count;
+      stats.triangles += perInstance * count;
+      trianglesSinceFlush += perInstance * count;
+      if (flushTriangles > 0 && trianglesSinceFlush >= flushTriangles) {
+        glFlush();
+        trianglesSinceFlush = 0;
+      }
+    }
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -10,8 +10,9 @@
 //    "_mainFogEnd" (world units) and "_mainFogColor" (no fog until "_mainFogEnd" is set),
 //    lighting and fog both worked out per vertex. A mesh wholly beyond the fog's end is skipped
 //    when the camera's background is the fog colour (it would be drawn in that colour over it).
-//    Renderers that share a mesh and a texture are drawn as one instanced call, nearest
-//    first; materials with alpha below 1 are blended after everything opaque;
+//    Renderers that share a mesh and a texture are drawn as one instanced call (a few when
+//    there are many, see flushTriangles), nearest first; materials with alpha below 1 are
+//    blended after everything opaque;
 //  - every enabled TextLabel on an active object, unlit, from a glyph atlas of the UI font
 //    (a missing font draws no text), with its plate and shadow;
 //  - then the screen layer (objects on kScreenLayer, see ScreenLayer.h): its meshes and labels
@@ -42,6 +43,9 @@ struct RenderStats {
   int culled = 0;      // mesh renderers outside the view
   int triangles = 0;
   int labels = 0;      // text labels drawn
+  int meshUploads = 0;          // meshes sent to GL (first drawn or changed)
+  int textureUploads = 0;       // textures sent to GL
+  long long uploadedBytes = 0;  // by both
 };
 
 /// The light every lit surface gets; the defaults are the game's warm sun, high and a little
@@ -71,6 +75,13 @@ class Renderer {
   void drawFrame(int width, int height);
   const RenderStats& stats() const;
   Lighting lighting;
+  /// Mesh triangles sent between two flushes of the GL queue within a frame; 0 flushes only
+  /// when the frame is presented or waited for. Software GL (Mesa's llvmpipe) shades vertices
+  /// and sorts triangles into screen tiles on this thread, and its raster threads start on a
+  /// batch only once it is flushed: flushing in pieces lets them fill the first pieces while
+  /// this thread still prepares the rest. Big instanced runs are split to make room for it.
+  /// A GPU driver takes the flushes as hints.
+  int flushTriangles = 5000;
   /// Draws labels with `font` instead of the UI font (loaded once per process); an empty font
   /// draws no text. Call before load().
   void setFont(const Font* font);

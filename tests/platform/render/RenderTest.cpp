@@ -287,6 +287,26 @@ TEST_F(RenderTest, SharedMeshesAreDrawnInOneInstancedCallWithTheirOwnColours) {
   EXPECT_GT(countPixels({0, 0, 255}), 100);
 }
 
+TEST_F(RenderTest, ARunSplitIntoPiecesBetweenFlushesDrawsTheSamePicture) {
+  // Every cube its own colour and place: a piece that started at the wrong instance would show.
+  for (int i = 0; i < 100; ++i)
+    cube({-6 + (i % 10) * 1.3f, -6 + (i / 10) * 1.3f, 20}, 0.8f,
+         {static_cast<float>(i % 10) / 9.0f, static_cast<float>(i / 10) / 9.0f, 0.5f, 1});
+  render.renderer().flushTriangles = 0;
+  draw();
+  EXPECT_EQ(render.stats().drawCalls, 1);
+  EXPECT_EQ(render.stats().meshUploads, 1) << "the cube is sent to GL when first drawn";
+  const std::vector<std::uint8_t> whole = pixels;
+  // 12 triangles a cube: pieces of 7 cubes, 15 of them for 100.
+  render.renderer().flushTriangles = 7 * 12;
+  draw();
+  EXPECT_EQ(render.stats().drawCalls, 15);
+  EXPECT_EQ(render.stats().instances, 100);
+  EXPECT_EQ(render.stats().triangles, 1200);
+  EXPECT_EQ(render.stats().meshUploads, 0) << "and kept";
+  EXPECT_TRUE(pixels == whole) << "the pieces drew a different picture";
+}
+
 TEST_F(RenderTest, BackFacesAreCulledUnlessDoubleSidedAndMirroredObjectsStayVisible) {
   // A quad facing +z: the camera looking along +z sees its back.
   models::MeshBuilder b("plate");
