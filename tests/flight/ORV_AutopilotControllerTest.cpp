@@ -223,12 +223,5 @@ TEST(AutopilotMinute, LastsTheFirstMinuteOnMostSeeds) {
   EXPECT_GE(seedsLasting(5, 60.0f, outcomes), 4) << outcomes;
 }
 
-// What holds with the hazards in: four of five seeds last 30 s, where a plane with nothing pressed
-// crashes at 18.7 s on seed 1; an autopilot that stops avoiding things or shooting fails it.
-TEST(AutopilotMinute, LastsHalfAMinuteOnMostSeeds) {
-  std::string outcomes;
-  EXPECT_GE(seedsLasting(5, 30.0f, outcomes), 4) << outcomes;
-}
-
 }  // namespace
 }  // namespace contrail::testing
