@@ -2,8 +2,8 @@
 // camera keeping its offset from it; in front of the camera hang the trembling title, the menu
 // panel (play, leaderboards, achievements, credits, sound, settings, and the best score), the
 // credits panel, the goals board with its carousel (each goal with its progress), the
-// leaderboard of the ten best runs, the settings panel, and the help text. Every placement that depends on the window's shape is
-// made by layoutMainScreen, run again whenever the shape changes.
+// leaderboard of the ten best runs, the settings panel, and the help text. Every placement that
+// depends on the window's shape is made by layoutMainScreen, run again whenever the shape changes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -235,19 +235,6 @@ SceneObject& darkPlate(Transform& parent, const std::string& name, const PlateLo
   return plate;
 }
 
-// A label whose text changes while the screen is up: it carries the label's own shadow rather
-// than a copy of the text.
-TextLabel& liveLabel(Transform& parent, const std::string& name, const std::string& text, float height,
-                     TextLabel::Anchor anchor = TextLabel::Anchor::MiddleCenter) {
-  SceneObject& o = node(parent, name);
-  auto& label = o.addComponent<TextLabel>();
-  label.text = text;
-  label.characterSize = height;
-  label.anchor = anchor;
-  label.shadowColor = kShadow;
-  return label;
-}
-
 // The leaderboard's columns (rank, score, distance, kills, date): a head line and ten rows each,
 // "-" in the rows no run has filled yet. Row `only` alone (the rest blank lines) when it is 0 or
 // more, for the copy that marks the latest run; row `skip` left blank.
@@ -377,13 +364,13 @@ void buildMainScene() {
   const auto columns = leaderboardColumns(record, -1, latest);
   const auto latestColumns = leaderboardColumns(record, latest, -1);
   for (size_t k = 0; k < columns.size(); ++k) {
-    TextLabel& column =
-        liveLabel(table.transform(), "Column" + std::to_string(k), columns[k], 0.24f, TextLabel::Anchor::MiddleRight);
+    TextLabel& column = shadowedLabel(table.transform(), "Column" + std::to_string(k), columns[k], 0.24f,
+                                      TextLabel::Anchor::MiddleRight);
     column.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
     if (k == 0) column.color = {1.0f, 0.93f, 0.80f, 1};
     if (latest < 0) continue;
-    TextLabel& mark = liveLabel(table.transform(), "Latest" + std::to_string(k), latestColumns[k], 0.24f,
-                                TextLabel::Anchor::MiddleRight);
+    TextLabel& mark = shadowedLabel(table.transform(), "Latest" + std::to_string(k), latestColumns[k], 0.24f,
+                                    TextLabel::Anchor::MiddleRight);
     mark.transform().setLocalPosition({kColumnRight[k] * 0.24f, 0, 0});
     mark.color = {1.0f, 0.82f, 0.3f, 1};
   }
@@ -410,14 +397,14 @@ void buildMainScene() {
   row("SENSITIVITY", -1.35f);
   KesButton& down = button(rowsT, "SensitivityDownButton", "-", {0.8f, 0.7f, 0.2f});
   down.transform().setLocalPosition({0.4f, -1.35f, 0});
-  panel.sensitivityText = &liveLabel(rowsT, "SensitivityText", "", 0.36f);
+  panel.sensitivityText = &shadowedLabel(rowsT, "SensitivityText", "", 0.36f);
   panel.sensitivityText->transform().setLocalPosition({1.45f, -1.35f, 0});
   KesButton& up = button(rowsT, "SensitivityUpButton", "+", {0.8f, 0.7f, 0.2f});
   up.transform().setLocalPosition({2.5f, -1.35f, 0});
   row("LEVEL", -2.3f);
   KesButton& calibrate = button(rowsT, "CalibrateButton", "CALIBRATE", {2.6f, 0.7f, 0.2f});
   calibrate.transform().setLocalPosition({0.4f, -2.3f, 0});
-  panel.calibrationText = &liveLabel(rowsT, "CalibrationText", "", 0.3f, TextLabel::Anchor::MiddleRight);
+  panel.calibrationText = &shadowedLabel(rowsT, "CalibrationText", "", 0.3f, TextLabel::Anchor::MiddleRight);
   panel.calibrationText->transform().setLocalPosition({3.6f, -2.3f, 0});
   row("CONTROLS", -3.25f);
   KesButton& scheme = button(rowsT, "SchemeButton", "", {4.0f, 0.7f, 0.2f});
