@@ -29,10 +29,7 @@ void ORV_Bullet::onVolumeEntered(Collider& other) {
   if (!sceneObject().activeInHierarchy()) return;
   const SceneObject& o = other.sceneObject();
   if (!o.compareTag("Enemy") && !o.compareTag("WeaponRefill")) {
-    if (KesPoolDecentralized* bang = KesPoolManager::Instance().GetFromPool(KesPoolConstants::Big_Bang)) {
-      bang->transform().setPosition(ctransform().position());
-      bang->Activate();
-    }
+    KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, ctransform().position());
   }
   DeactivateToPool();
 }

@@ -18,10 +18,7 @@ void ORV_FighterShooter::Shoot() {
   for (const Ref<Transform>& gun : source) {
     Transform* point = gun.get();
     if (!point) continue;
-    if (KesPoolDecentralized* bullet = KesPoolManager::Instance().GetFromPool(KesPoolConstants::Bullet_1)) {
-      bullet->transform().setPosition(point->position());
-      bullet->Activate();
-    }
+    KesPoolManager::Instance().SpawnAt(KesPoolConstants::Bullet_1, point->position());
   }
   Camera* cam = Camera::main();
   Audio::playClipAtPoint(ORV_CommonParameters::Instance().bulletShot, cam ? cam->transform().position() : Vec3(0),

@@ -15,16 +15,6 @@
 
 namespace contrail {
 
-namespace {
-// Takes an object from `pool`, puts it at `at` and activates it.
-void spawnAt(std::string_view pool, Vec3 at) {
-  if (KesPoolDecentralized* o = KesPoolManager::Instance().GetFromPool(pool)) {
-    o->transform().setPosition(at);
-    o->Activate();
-  }
-}
-}  // namespace
-
 void ORV_Player::onBegin() { startRoutine(Begin()); }
 
 Routine ORV_Player::Begin() {
@@ -38,7 +28,7 @@ Routine ORV_Player::Begin() {
   // The HUD's gauge starts empty; show it the full magazine once every screen has begun.
   if (ORV_InGameUI* ui = ORV_InGameUI::Instance.get())
     ui->SetWeaponStatus(static_cast<float>(currentShotsAvailable) / static_cast<float>(maxShotsAvailable));
-  spawnAt(KesPoolConstants::WeaponRefill, ctransform().position() + Vec3(0, 0, 200));
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::WeaponRefill, ctransform().position() + Vec3(0, 0, 200));
   co_await WaitSeconds{1.0f};
 }
 
@@ -84,7 +74,7 @@ void ORV_Player::onVolumeEntered(Collider& other) {
 
   // Without a music object the crash goes on silently.
   if (SceneObject* music = Engine::current().find("_BgMusic")) music->setActive(false);
-  spawnAt(KesPoolConstants::DamageSound, ctransform().position());
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::DamageSound, ctransform().position());
   startRoutine(CheckForGroundCrash());
   startRoutine(IncreaseSmoothFollowDistance());
   setEnabled(false);
@@ -104,7 +94,7 @@ Routine ORV_Player::CheckForGroundCrash() {
     ctransform().rotate(Vec3(0, 0, 200.0f * Time::deltaTime()));
     co_await WaitEndOfFrame{};
     if (ctransform().position().y < 5.0f) {
-      spawnAt(KesPoolConstants::Big_Bang, ctransform().position());
+      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, ctransform().position());
       if (PhysicsBody* body = body_.get()) body->isKinematic = true;
       co_return;
     }

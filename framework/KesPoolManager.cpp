@@ -81,6 +81,15 @@ KesPoolDecentralized* KesPoolManager::GetFromPool(std::string_view Key) {
   return nullptr;
 }
 
+KesPoolDecentralized* KesPoolManager::SpawnAt(std::string_view Key, Vec3 position) {
+  KesPoolDecentralized* o = GetFromPool(Key);
+  if (o) {
+    o->transform().setPosition(position);
+    o->Activate();
+  }
+  return o;
+}
+
 void KesPoolManager::PutInPool(std::string_view Key, KesPoolDecentralized& o) {
   if (KesPool* p = findPool(Key)) {
     p->Put(o);

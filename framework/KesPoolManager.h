@@ -55,6 +55,9 @@ class KesPoolManager : public KesSingleton<KesPoolManager> {
   /// An idle object of pool `Key` or a new copy of its template, inactive; the caller places
   /// it and calls its Activate(). Null, with an error line, for an identifier never registered.
   KesPoolDecentralized* GetFromPool(std::string_view Key);
+  /// Takes from pool `Key` as GetFromPool does, puts the object at `position` and activates
+  /// it. Null when GetFromPool gives none.
+  KesPoolDecentralized* SpawnAt(std::string_view Key, Vec3 position);
   /// Queues `o` in pool `Key`; normally reached through DeactivateToPool.
   void PutInPool(std::string_view Key, KesPoolDecentralized& o);
 

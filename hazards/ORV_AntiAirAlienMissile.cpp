@@ -63,10 +63,7 @@ void ORV_AntiAirAlienMissile::OnBulletHit() {
   if (!sceneObject().activeInHierarchy()) return;  // already back in its pool
   if (ORV_Player* player = ORV_Player::Instance.get()) player->AddKill();
   DeactivateToPool();
-  if (KesPoolDecentralized* bang = KesPoolManager::Instance().GetFromPool(KesPoolConstants::Big_Bang)) {
-    bang->transform().setPosition(ctransform().position());
-    bang->Activate();
-  }
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, ctransform().position());
 }
 
 }  // namespace contrail

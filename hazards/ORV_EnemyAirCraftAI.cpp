@@ -12,15 +12,6 @@
 
 namespace contrail {
 
-namespace {
-void blastAt(Vec3 at) {
-  if (KesPoolDecentralized* bang = KesPoolManager::Instance().GetFromPool(KesPoolConstants::Big_Bang)) {
-    bang->transform().setPosition(at);
-    bang->Activate();
-  }
-}
-}  // namespace
-
 void ORV_EnemyAirCraftAI::onBegin() {
   if (!planeController) planeController = sceneObject().getComponent<ORV_FighterPlaneController>();
   collider = sceneObject().getComponent<Collider>();
@@ -62,7 +53,7 @@ Routine ORV_EnemyAirCraftAI::Check() {
       co_return;
     }
     if (p.y < 0) {
-      blastAt(Vec3(p.x, kSecondBlastHeight, p.z));
+      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, kSecondBlastHeight, p.z));
       DeactivateToPool();
       co_return;
     }
@@ -75,7 +66,7 @@ void ORV_EnemyAirCraftAI::OnBulletHit() {
   dead = true;
   if (ORV_FighterPlaneController* c = planeController.get()) c->setEnabled(false);
   if (Collider* c = collider.get()) c->enabled = false;
-  blastAt(ctransform().position());
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, ctransform().position());
   startRoutine(AfterDead());
 }
 

@@ -9,10 +9,7 @@ namespace contrail {
 
 void ORV_Explosion::Activate() {
   KesPoolDecentralized::Activate();
-  if (KesPoolDecentralized* sound = KesPoolManager::Instance().GetFromPool(KesPoolConstants::ExplosionSound)) {
-    sound->transform().setPosition(ctransform().position());
-    sound->Activate();
-  }
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::ExplosionSound, ctransform().position());
   startRoutine(DeactivateTimeOut());
   startRoutine(Check());
 }

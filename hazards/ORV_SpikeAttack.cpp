@@ -14,15 +14,6 @@
 
 namespace contrail {
 
-namespace {
-void spawnAt(std::string_view pool, Vec3 at) {
-  if (KesPoolDecentralized* o = KesPoolManager::Instance().GetFromPool(pool)) {
-    o->transform().setPosition(at);
-    o->Activate();
-  }
-}
-}  // namespace
-
 void ORV_SpikeAttack::onBegin() {
   collider = sceneObject().getComponent<Collider>();
   KesSceneObjectExtension::GetOrAddComponent<ORV_BulletDamageCallback>(sceneObject()).listener = this;
@@ -77,7 +68,7 @@ Routine ORV_SpikeAttack::Check() {
       co_return;
     }
     if (p.y < kBlastHeight) {
-      spawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, kBlastHeight, p.z));
+      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, kBlastHeight, p.z));
       DeactivateToPool();
       co_return;
     }
@@ -92,7 +83,7 @@ void ORV_SpikeAttack::OnBulletHit() {
   rotationAngle = Random::onUnitSphere() * 300.0f;
   if (ORV_Player* player = ORV_Player::Instance.get()) player->AddKill();
   if (Collider* c = collider.get()) c->enabled = false;
-  spawnAt(KesPoolConstants::DamageSound, ctransform().position());
+  KesPoolManager::Instance().SpawnAt(KesPoolConstants::DamageSound, ctransform().position());
 }
 
 }  // namespace contrail
