@@ -19,12 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "content/Scenes.h"
-#include "framework/KesTime.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/Renderer.h"
 #include "world/MQ_MapDecentralized.h"
@@ -58,28 +55,12 @@ int activeChunks(const Engine& engine) {
   return n;
 }
 
-double medianOf(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_GameSceneFrameParts(benchmark::State& state) {
-  std::string why;
-  auto surface = OffscreenSurface::create(1280, 720, &why);
-  if (!surface) {
-    state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return;
-  }
-  Log::setPrintLevel(LogLevel::Warning);
-  KesTimeManager::ResetForNewProcess();
-  MQ_MapDecentralized::ResetForNewProcess();
-  Random::seed(1);
+  auto surface = bench::offscreenOrSkip(state);
+  if (!surface) return;
+  bench::FreshProcess process(1);
   Engine engine;
-  registerScenes(engine);
-  engine.loadSceneNow(engine.sceneIndex(scenes::kGame));
-  if (SceneObject* plane = engine.find("Player"))
-    if (auto* volume = plane->getComponent<Collider>()) volume->enabled = false;
+  bench::loadAppScene(engine, scenes::kGame, true);
   ClockModule before, after;
   RenderSystem render;
   if (!render.attach(*surface)) {
@@ -119,7 +100,6 @@ void BM_GameSceneFrameParts(benchmark::State& state) {
   engine.removeModule(after);
   engine.removeModule(render);
   engine.removeModule(before);
-  Log::setPrintLevel(LogLevel::Info);
   if (frames.empty()) return;
 
   auto column = [&](double FrameParts::*part, size_t from, size_t to) {
@@ -137,9 +117,9 @@ void BM_GameSceneFrameParts(benchmark::State& state) {
   };
   const size_t n = frames.size();
   state.counters["events_all"] = eventShare(0, n);
-  state.counters["logic_ms"] = medianOf(column(&FrameParts::logic, 0, n));
-  state.counters["submit_ms"] = medianOf(column(&FrameParts::submit, 0, n));
-  state.counters["wait_ms"] = medianOf(column(&FrameParts::wait, 0, n));
+  state.counters["logic_ms"] = bench::percentile(column(&FrameParts::logic, 0, n), 0.5);
+  state.counters["submit_ms"] = bench::percentile(column(&FrameParts::submit, 0, n), 0.5);
+  state.counters["wait_ms"] = bench::percentile(column(&FrameParts::wait, 0, n), 0.5);
   state.counters["frames_over_25ms"] = static_cast<double>(
       std::count_if(frames.begin(), frames.end(), [](const FrameParts& f) { return f.total > 25.0; }));
   std::sort(frames.begin(), frames.end(), [](const FrameParts& a, const FrameParts& b) { return a.total < b.total; });

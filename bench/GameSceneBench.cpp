@@ -25,19 +25,16 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchKit.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
 #include "flight/ORV_InputController.h"
 #include "flight/ORV_Player.h"
-#include "framework/KesTime.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "world/MQ_MapDecentralized.h"
 
 namespace contrail {
 namespace {
@@ -49,14 +46,10 @@ constexpr int kMeasuredFrames = 60 * 60 * 30;  // half an hour of play
 // The game scene as the headless app plays it, with the tilt source or the autopilot.
 class GameRun {
  public:
-  GameRun(std::uint64_t seed, bool autopilot) {
-    Log::setPrintLevel(LogLevel::Warning);  // as the app without --verbose
-    KesTimeManager::ResetForNewProcess();
-    MQ_MapDecentralized::ResetForNewProcess();
+  GameRun(std::uint64_t seed, bool autopilot) : process(seed) {
     ORV_InputController::useAutopilot = autopilot;
     registerScenes(e);
     content::addFlightScene(e);
-    Random::seed(seed);
     input.next.screenWidth = 1280;
     input.next.screenHeight = 720;
     e.module<InputSystem>().setBackend(&input);
@@ -66,7 +59,6 @@ class GameRun {
   ~GameRun() {
     e.module<InputSystem>().setBackend(nullptr);
     ORV_InputController::useAutopilot = false;
-    Log::setPrintLevel(LogLevel::Info);
   }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
@@ -79,6 +71,7 @@ class GameRun {
     return p && p->enabled();
   }
 
+  bench::FreshProcess process;
   Engine e;
   ScriptedInput input;
 };
@@ -152,12 +145,6 @@ std::vector<double> frameTimes(Engine& e, int frames) {
   }
   return us;
 }
-double percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
-  return v[i];
-}
 
 void BM_GameSceneAutopilotSimFrame(benchmark::State& state) {
   // The baseline: seconds 4 to 14 of the same seed, with the tilt source and with the
@@ -166,12 +153,12 @@ void BM_GameSceneAutopilotSimFrame(benchmark::State& state) {
   {
     GameRun plain(kAutopilotSeed, false);
     plain.run(4 * 60);
-    plainMedian = percentile(frameTimes(plain.e, 10 * 60), 0.5);
+    plainMedian = bench::percentile(frameTimes(plain.e, 10 * 60), 0.5);
   }
   {
     GameRun pilot(kAutopilotSeed, true);
     pilot.run(4 * 60);
-    autoMedian = percentile(frameTimes(pilot.e, 10 * 60), 0.5);
+    autoMedian = bench::percentile(frameTimes(pilot.e, 10 * 60), 0.5);
   }
   GameRun r(kAutopilotSeed, true);
   r.run(60 * 60);  // a minute in: the chain full, the pools filled
@@ -182,8 +169,8 @@ void BM_GameSceneAutopilotSimFrame(benchmark::State& state) {
     r.e.frame(kDelta);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
-  state.counters["median_us"] = percentile(us, 0.5);
-  state.counters["p99_us"] = percentile(us, 0.99);
+  state.counters["median_us"] = bench::percentile(us, 0.5);
+  state.counters["p99_us"] = bench::percentile(us, 0.99);
   state.counters["early_median_us"] = autoMedian;
   state.counters["early_plain_median_us"] = plainMedian;
   state.counters["early_ratio_vs_plain"] = plainMedian > 0 ? autoMedian / plainMedian : 0.0;

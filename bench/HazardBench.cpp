@@ -7,15 +7,11 @@
 #include <chrono>
 #include <string>
 
+#include "BenchKit.h"
 #include "content/Scenes.h"
-#include "framework/KesTime.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/Renderer.h"
-#include "world/MQ_MapDecentralized.h"
 
 namespace contrail {
 namespace {
@@ -31,21 +27,11 @@ int activeHazards(const Engine& engine) {
 }
 
 void BM_GameSceneFrameWithHazards(benchmark::State& state) {
-  std::string why;
-  auto surface = OffscreenSurface::create(1280, 720, &why);
-  if (!surface) {
-    state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return;
-  }
-  Log::setPrintLevel(LogLevel::Warning);
-  KesTimeManager::ResetForNewProcess();
-  MQ_MapDecentralized::ResetForNewProcess();
-  Random::seed(1);
+  auto surface = bench::offscreenOrSkip(state);
+  if (!surface) return;
+  bench::FreshProcess process(1);
   Engine engine;
-  registerScenes(engine);
-  engine.loadSceneNow(engine.sceneIndex(scenes::kGame));
-  if (SceneObject* plane = engine.find("Player"))
-    if (auto* volume = plane->getComponent<Collider>()) volume->enabled = false;
+  bench::loadAppScene(engine, scenes::kGame, true);
   RenderSystem render;
   if (!render.attach(*surface)) {
     state.SkipWithError("the renderer did not start");

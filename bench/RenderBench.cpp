@@ -19,21 +19,17 @@
 
 #include <time.h>
 
+#include "BenchKit.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
-#include "platform/physics/Collider.h"
 #include "content/models/Primitives.h"
-#include "framework/KesTime.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderGlobals.h"
-#include "world/MQ_MapDecentralized.h"
 
 namespace contrail {
 namespace {
@@ -46,13 +42,6 @@ double processCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  auto i = static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1)));
-  return v[i];
 }
 
 // Milliseconds of one frame of `engine` drawn into `surface` and waited for.
@@ -96,7 +85,7 @@ Floor fillFloor(OffscreenSurface& surface) {
     double cpu = processCpuMs();
     for (int i = 0; i < kFloorFrames; ++i) ms.push_back(timedFrame(engine, surface));
     floor.cpuMs = (processCpuMs() - cpu) / kFloorFrames;
-    floor.ms = percentile(ms, 0.5);
+    floor.ms = bench::percentile(ms, 0.5);
     render.detach();
     engine.removeModule(render);
   }
@@ -119,10 +108,10 @@ void timeFrames(benchmark::State& state, Engine& engine, OffscreenSurface& surfa
   }
   auto frames = static_cast<double>(state.iterations());
   double cpuMs = (processCpuMs() - cpu) / frames;
-  double median = percentile(ms, 0.5);
+  double median = bench::percentile(ms, 0.5);
   state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
   state.counters["ms_median"] = median;
-  state.counters["ms_p99"] = percentile(ms, 0.99);
+  state.counters["ms_p99"] = bench::percentile(ms, 0.99);
   state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
   state.counters["instances"] = static_cast<double>(instances) / frames;
   state.counters["triangles"] = static_cast<double>(triangles) / frames;
@@ -139,28 +128,18 @@ void timeFrames(benchmark::State& state, Engine& engine, OffscreenSurface& surfa
 // in view), timed frame by frame. With `flyThrough` the plane's volume is off so that every
 // frame is one of flight.
 void timeScene(benchmark::State& state, bool flightScene, const char* name, bool flyThrough) {
-  std::string why;
-  auto surface = OffscreenSurface::create(kWidth, kHeight, &why);
-  if (!surface) {
-    state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return;
-  }
+  auto surface = bench::offscreenOrSkip(state);
+  if (!surface) return;
   Floor floor = fillFloor(*surface);
-  Log::setPrintLevel(LogLevel::Warning);
-  KesTimeManager::ResetForNewProcess();
-  MQ_MapDecentralized::ResetForNewProcess();
-  Random::seed(1);
+  bench::FreshProcess process(1);
   Engine engine;
   if (flightScene) {
     content::addFlightScene(engine);
     engine.loadSceneNow(0);
+    if (flyThrough) bench::makePlaneAGhost(engine);
   } else {
-    registerScenes(engine);
-    engine.loadSceneNow(engine.sceneIndex(name));
+    bench::loadAppScene(engine, name, flyThrough);
   }
-  if (flyThrough)
-    if (SceneObject* plane = engine.find("Player"))
-      if (auto* volume = plane->getComponent<Collider>()) volume->enabled = false;
   RenderSystem render;
   if (!render.attach(*surface)) {
     state.SkipWithError("the renderer did not start");
@@ -174,25 +153,20 @@ void timeScene(benchmark::State& state, bool flightScene, const char* name, bool
   timeFrames(state, engine, *surface, render, floor);
   render.detach();
   engine.removeModule(render);
-  Log::setPrintLevel(LogLevel::Info);
 }
 
 // The floor itself, with the same counters.
 void BM_FillFloor(benchmark::State& state) {
-  std::string why;
-  auto surface = OffscreenSurface::create(kWidth, kHeight, &why);
-  if (!surface) {
-    state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return;
-  }
+  auto surface = bench::offscreenOrSkip(state);
+  if (!surface) return;
   std::vector<double> ms, cpu;
   for (auto _ : state) {
     Floor f = fillFloor(*surface);
     ms.push_back(f.ms);
     cpu.push_back(f.cpuMs);
   }
-  state.counters["floor_ms"] = percentile(ms, 0.5);
-  state.counters["floor_cpu_ms"] = percentile(cpu, 0.5);
+  state.counters["floor_ms"] = bench::percentile(ms, 0.5);
+  state.counters["floor_cpu_ms"] = bench::percentile(cpu, 0.5);
 }
 BENCHMARK(BM_FillFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -211,12 +185,8 @@ BENCHMARK(BM_MainSceneFrame)->Iterations(kSceneFrames)->Unit(benchmark::kMillise
 
 void BM_InstancedCubes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::string why;
-  auto surface = OffscreenSurface::create(1280, 720, &why);
-  if (!surface) {
-    state.SkipWithError(("no offscreen GL context: " + why).c_str());
-    return;
-  }
+  auto surface = bench::offscreenOrSkip(state);
+  if (!surface) return;
   Engine engine;
   engine.addScene("Cubes", [] {});
   engine.loadSceneNow(0);

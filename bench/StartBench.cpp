@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
+
 extern char** environ;
 
 namespace {
@@ -70,11 +72,6 @@ StartTimes startOnce(const std::string& scene, const std::string& png) {
   return t;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string scene = kScenes[state.range(0)];
   state.SetLabel(scene);
@@ -91,7 +88,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   std::filesystem::remove(png);
   if (first.empty()) return;
-  double f = median(first), r = median(run);
+  double f = contrail::bench::percentile(first, 0.5), r = contrail::bench::percentile(run, 0.5);
   state.counters["first_frame_ms"] = f;
   state.counters["run_ms"] = r;
   state.counters["png_share"] = r > 0 ? (r - f) / r : 0;

@@ -3,12 +3,11 @@
 // holding the obstacles' colliders. Headless: nothing is drawn.
 #include <benchmark/benchmark.h>
 
+#include "BenchKit.h"
 #include "AllocationCounter.h"
 #include "content/world/World.h"
 #include "framework/KesTime.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,10 +24,7 @@ class Flyer : public SceneBehaviour {
 };
 
 void BM_WorldFrame(benchmark::State& state) {
-  Log::setPrintLevel(LogLevel::Warning);  // the pools log a line per chunk
-  KesTimeManager::ResetForNewProcess();
-  MQ_MapDecentralized::ResetForNewProcess();
-  Random::seed(1);
+  bench::FreshProcess process(1);  // warnings only: the pools log a line per chunk
   Engine e;
   e.addScene("Bench", [] {});
   e.loadSceneNow(0);
@@ -66,7 +62,6 @@ void BM_WorldFrame(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) e.frame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] = static_cast<double>(scope.count()) / kFrames;
   }
-  Log::setPrintLevel(LogLevel::Info);
 }
 BENCHMARK(BM_WorldFrame)->Arg(20)->Arg(70)->Unit(benchmark::kMicrosecond);
 
