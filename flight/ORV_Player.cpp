@@ -9,6 +9,7 @@
 #include "framework/KesTime.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "ui/ORV_InGameUI.h"
@@ -113,6 +114,16 @@ Routine ORV_Player::IncreaseSmoothFollowDistance() {
     follow->distance = d0 + e / kDuration * (kDistance - d0);
     follow->height = h0 + e / kDuration * (kHeight - h0);
     co_await WaitEndOfFrame{};
+  }
+}
+
+Routine ORV_Player::ReturnToPoolOncePassed(KesPoolDecentralized& pooled) {
+  while (true) {
+    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
+    if (HasPassed(pooled.ctransform().position())) {
+      pooled.DeactivateToPool();
+      co_return;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 // spawners and hazards (Instance's position, playerPositionY), the tally (totals).
 #pragma once
 
+#include "framework/KesPoolDecentralized.h"
 #include "framework/KesSceneBehaviour.h"
 
 namespace contrail {
@@ -30,6 +31,9 @@ class ORV_Player : public KesSceneBehaviour {
     ORV_Player* player = Instance.get();
     return player && position.z < player->ctransform().position().z;
   }
+  /// Looks every 0.1 to 0.2 s and sends `pooled` back to its pool once the plane has passed it.
+  /// A routine of `pooled`'s own, started by it when it is taken from its pool.
+  static Routine ReturnToPoolOncePassed(KesPoolDecentralized& pooled);
 
   Ref<SmoothFollowVantor> smoothFollow;  // the chase camera; set in the scene
   bool recordVideo = false;              // read by the map generator; cleared in onBegin

@@ -1,7 +1,6 @@
 #include "flight/ORV_WeaponRefill.h"
 
 #include "flight/ORV_Player.h"
-#include "platform/core/Random.h"
 
 namespace contrail {
 
@@ -10,14 +9,6 @@ void ORV_WeaponRefill::Activate() {
   startRoutine(Check());
 }
 
-Routine ORV_WeaponRefill::Check() {
-  while (true) {
-    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    if (ORV_Player::HasPassed(ctransform().position())) {
-      DeactivateToPool();
-      co_return;
-    }
-  }
-}
+Routine ORV_WeaponRefill::Check() { return ORV_Player::ReturnToPoolOncePassed(*this); }
 
 }  // namespace contrail

@@ -3,7 +3,6 @@
 #include "flight/ORV_Player.h"
 #include "framework/KesPoolConstants.h"
 #include "framework/KesPoolManager.h"
-#include "platform/core/Random.h"
 
 namespace contrail {
 
@@ -20,14 +19,6 @@ Routine ORV_Explosion::DeactivateTimeOut() {
   DeactivateToPool();
 }
 
-Routine ORV_Explosion::Check() {
-  while (true) {
-    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    if (ORV_Player::HasPassed(ctransform().position())) {
-      DeactivateToPool();
-      co_return;
-    }
-  }
-}
+Routine ORV_Explosion::Check() { return ORV_Player::ReturnToPoolOncePassed(*this); }
 
 }  // namespace contrail

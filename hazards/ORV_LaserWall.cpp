@@ -1,7 +1,6 @@
 #include "hazards/ORV_LaserWall.h"
 
 #include "flight/ORV_Player.h"
-#include "platform/core/Random.h"
 
 namespace contrail {
 
@@ -12,14 +11,6 @@ void ORV_LaserWall::Activate() {
 
 void ORV_LaserWall::Deactivate() { KesPoolDecentralized::Deactivate(); }
 
-Routine ORV_LaserWall::Check() {
-  while (true) {
-    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    if (ORV_Player::HasPassed(ctransform().position())) {
-      DeactivateToPool();
-      co_return;
-    }
-  }
-}
+Routine ORV_LaserWall::Check() { return ORV_Player::ReturnToPoolOncePassed(*this); }
 
 }  // namespace contrail
