@@ -2,6 +2,8 @@
 // kinematic bodies that are not moving) and 50 bodies that move every step.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -44,6 +46,34 @@ void moveAll(std::vector<Transform*>& movers, float stepLength) {
   }
 }
 
+// The kinematic trigger boxes moved by code, spread over the corridor at flight height.
+std::vector<Transform*> makeMovers() {
+  std::vector<Transform*> movers;
+  for (int i = 0; i < kMovers; ++i) {
+    SceneObject& o = SceneObject::create("mover");
+    o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
+    auto& box = o.addComponent<BoxCollider>();
+    box.setSize({2, 1, 4});
+    box.isTrigger = true;
+    o.addComponent<PhysicsBody>().isKinematic = true;
+    movers.push_back(&o.transform());
+  }
+  return movers;
+}
+
+// Steps `world` 200 times to warm up its pair caches and manifold pools, then once an
+// iteration of `state`, the movers moved by `stepLength` before each step.
+void timeSteps(benchmark::State& state, PhysicsWorld& world, std::vector<Transform*>& movers, float stepLength) {
+  for (int i = 0; i < 200; ++i) {
+    moveAll(movers, stepLength);
+    world.physicsStep(Engine::kFixedStep);
+  }
+  for (auto _ : state) {
+    moveAll(movers, stepLength);
+    world.physicsStep(Engine::kFixedStep);
+  }
+}
+
 void reportAllocations(benchmark::State& state, PhysicsWorld& world, std::vector<Transform*>& movers, float stepLength) {
   bench::AllocationScope scope;
   constexpr int kSteps = 500;
@@ -61,26 +91,10 @@ void BM_PhysicsStep_StaticSceneryKinematicMovers(benchmark::State& state) {
   Engine e;
   setUp(e);
   buildScenery(false);
-  std::vector<Transform*> movers;
-  for (int i = 0; i < kMovers; ++i) {
-    SceneObject& o = SceneObject::create("mover");
-    o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
-    auto& box = o.addComponent<BoxCollider>();
-    box.setSize({2, 1, 4});
-    box.isTrigger = true;
-    o.addComponent<PhysicsBody>().isKinematic = true;
-    movers.push_back(&o.transform());
-  }
+  std::vector<Transform*> movers = makeMovers();
   PhysicsWorld& world = PhysicsWorld::current();
   const float stepLength = static_cast<float>(state.range(0)) * Engine::kFixedStep;
-  for (int i = 0; i < 200; ++i) {  // warm up pair caches and manifold pools
-    moveAll(movers, stepLength);
-    world.physicsStep(Engine::kFixedStep);
-  }
-  for (auto _ : state) {
-    moveAll(movers, stepLength);
-    world.physicsStep(Engine::kFixedStep);
-  }
+  timeSteps(state, world, movers, stepLength);
   reportAllocations(state, world, movers, stepLength);
 }
 BENCHMARK(BM_PhysicsStep_StaticSceneryKinematicMovers)->Arg(30)->Arg(600)->Unit(benchmark::kMicrosecond);
@@ -126,16 +140,7 @@ void BM_PhysicsStep_IdlePooledColliders(benchmark::State& state) {
   Engine e;
   setUp(e);
   buildScenery(false);
-  std::vector<Transform*> movers;
-  for (int i = 0; i < kMovers; ++i) {
-    SceneObject& o = SceneObject::create("mover");
-    o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
-    auto& box = o.addComponent<BoxCollider>();
-    box.setSize({2, 1, 4});
-    box.isTrigger = true;
-    o.addComponent<PhysicsBody>().isKinematic = true;
-    movers.push_back(&o.transform());
-  }
+  std::vector<Transform*> movers = makeMovers();
   for (int i = 0; i < state.range(0); ++i) {
     SceneObject& o = SceneObject::create("idle");
     o.transform().setPosition({Random::range(-150.0f, 150.0f), 12, Random::range(0.0f, 1500.0f)});
@@ -147,14 +152,7 @@ void BM_PhysicsStep_IdlePooledColliders(benchmark::State& state) {
   }
   PhysicsWorld& world = PhysicsWorld::current();
   const float stepLength = 30 * Engine::kFixedStep;
-  for (int i = 0; i < 200; ++i) {
-    moveAll(movers, stepLength);
-    world.physicsStep(Engine::kFixedStep);
-  }
-  for (auto _ : state) {
-    moveAll(movers, stepLength);
-    world.physicsStep(Engine::kFixedStep);
-  }
+  timeSteps(state, world, movers, stepLength);
   state.counters["idle_objects"] = static_cast<double>(state.range(0));
   reportAllocations(state, world, movers, stepLength);
 }
