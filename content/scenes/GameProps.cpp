@@ -56,12 +56,11 @@ void FollowAlongTheGround::onLateFrame() {
 void PickupSpin::onFrame() { transform().rotate(Vec3(0, degreesPerSecond * Time::deltaTime(), 0), Space::World); }
 
 namespace props {
-namespace {
 
-MaterialPtr glowMaterial(const std::string& name) {
+MaterialPtr templateMaterial(const std::string& name, bool unlit) {
   auto m = std::make_shared<Material>();
   m->name = name;
-  m->unlit = true;
+  m->unlit = unlit;
   return m;
 }
 
@@ -70,6 +69,8 @@ void addRenderer(SceneObject& o, MeshPtr mesh, MaterialPtr material) {
   r.mesh = std::move(mesh);
   r.setSharedMaterial(std::move(material));
 }
+
+namespace {
 
 KesPoolDecentralized& soundTemplate(std::string_view id, SoundClipPtr clip, float volume) {
   SceneObject& o = SceneObject::createTemplate(std::string(id));
@@ -86,7 +87,7 @@ KesPoolDecentralized& makeBulletTemplate() {
   o.layer = layers::kPlayerBullet;
   models::MeshBuilder mesh("Bullet");
   mesh.box(Vec3(0), Vec3(0.22f, 0.22f, 3.2f), ColorRGBA(1.0f, 0.92f, 0.35f));
-  addRenderer(o, mesh.build(), glowMaterial("Bullet"));
+  addRenderer(o, mesh.build(), templateMaterial("Bullet", true));
   auto& body = o.addComponent<PhysicsBody>();
   body.isKinematic = true;
   body.useGravity = false;
@@ -99,7 +100,7 @@ KesPoolDecentralized& makeBulletTemplate() {
 KesPoolDecentralized& makeExplosionTemplate() {
   SceneObject& o = SceneObject::createTemplate(std::string(KesPoolConstants::Big_Bang));
   auto& burst = o.addComponent<ExplosionBurst>();
-  auto material = glowMaterial("Explosion");
+  auto material = templateMaterial("Explosion", true);
   models::MeshBuilder orange("Shard"), yellow("Shard"), ball("Flash");
   orange.box(Vec3(0), Vec3(1.1f, 0.8f, 0.5f), ColorRGBA(0.98f, 0.45f, 0.10f));
   yellow.box(Vec3(0), Vec3(0.8f, 0.6f, 0.4f), ColorRGBA(1.0f, 0.85f, 0.25f));
@@ -135,7 +136,7 @@ KesPoolDecentralized& makeRefillTemplate() {
   models::MeshBuilder mesh("Refill");
   mesh.box(Vec3(0), Vec3(2.4f), ColorRGBA(0.35f, 0.95f, 1.0f), ColorRGBA(0.75f, 1.0f, 1.0f));
   mesh.box(Vec3(0), Vec3(2.8f, 0.5f, 2.8f), ColorRGBA(0.15f, 0.70f, 0.85f));
-  addRenderer(box, mesh.build(), glowMaterial("Refill"));
+  addRenderer(box, mesh.build(), templateMaterial("Refill", true));
   box.transform().setLocalEulerAngles(Vec3(20, 0, 20));
   o.addComponent<PickupSpin>();
   return o.addComponent<ORV_WeaponRefill>();

@@ -7,10 +7,13 @@
 // KesPoolDataManager.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/KesPoolDecentralized.h"
 #include "platform/core/SceneBehaviour.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace contrail {
 
@@ -48,6 +51,11 @@ class FollowAlongTheGround : public SceneBehaviour {
 };
 
 namespace props {
+
+/// A material of a template's own, named `name`: lit, or unlit for what glows.
+MaterialPtr templateMaterial(const std::string& name, bool unlit);
+/// Draws `mesh` with `material` on `o`.
+void addRenderer(SceneObject& o, MeshPtr mesh, MaterialPtr material);
 
 KesPoolDecentralized& makeBulletTemplate();
 KesPoolDecentralized& makeExplosionTemplate();

@@ -5,6 +5,7 @@
 
 #include "content/models/Aircraft.h"
 #include "content/models/Hazards.h"
+#include "content/scenes/GameProps.h"
 #include "content/world/Layers.h"
 #include "flight/ORV_CommonParameters.h"
 #include "flight/ORV_FighterPlaneController.h"
@@ -27,19 +28,6 @@ namespace contrail::props {
 
 namespace {
 
-MaterialPtr material(const std::string& name, bool unlit) {
-  auto m = std::make_shared<Material>();
-  m->name = name;
-  m->unlit = unlit;
-  return m;
-}
-
-void addRenderer(SceneObject& o, MeshPtr mesh, MaterialPtr m) {
-  auto& r = o.addComponent<MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.setSharedMaterial(std::move(m));
-}
-
 constexpr float kEnemyScale = 1.5f;
 
 // A kinematic body: moved by its routines, it still meets triggers.
@@ -61,7 +49,7 @@ KesPoolDecentralized& makeEnemyPlaneTemplate() {
   // Half as big again as the player's fighter, so that one coming head-on reads from afar.
   SceneObject& model = SceneObject::createChild(o, "Fighter");
   model.transform().setLocalScale(Vec3(kEnemyScale));
-  addRenderer(model, models::buildEnemyFighter(), material("Enemy", false));
+  addRenderer(model, models::buildEnemyFighter(), templateMaterial("Enemy", false));
   addMover(o);
   auto& volume = o.addComponent<BoxCollider>();
   volume.isTrigger = true;
@@ -74,7 +62,7 @@ KesPoolDecentralized& makeMissileTemplate() {
   o.tag = "Enemy";
   o.layer = layers::kEnemy;
   o.transform().setLocalScale(Vec3(ORV_AntiAirAlienMissile::kPooledScale));  // as a reused one starts
-  addRenderer(o, models::buildMissileOrb(), material("AlienMissile", true));
+  addRenderer(o, models::buildMissileOrb(), templateMaterial("AlienMissile", true));
   auto& body = o.addComponent<PhysicsBody>();
   body.mass = 1;
   body.drag = 0.05f;
@@ -89,7 +77,7 @@ KesPoolDecentralized& makeSpikeTemplate() {
   SceneObject& o = SceneObject::createTemplate(std::string(KesPoolConstants::Spike));
   o.tag = "Enemy";
   o.layer = layers::kEnemy;
-  addRenderer(o, models::buildSpike(), material("Spike", false));
+  addRenderer(o, models::buildSpike(), templateMaterial("Spike", false));
   addMover(o);
   auto& volume = o.addComponent<SphereCollider>();
   volume.isTrigger = true;
@@ -102,9 +90,9 @@ KesPoolDecentralized& makeLaserWallTemplate(float flightHeight) {
   o.layer = layers::kLaserWall;
   const float W = kLaserWallWidth;
   SceneObject& posts = SceneObject::createChild(o, "Posts");
-  addRenderer(posts, models::buildLaserWallPosts(W, flightHeight), material("LaserWallPosts", false));
+  addRenderer(posts, models::buildLaserWallPosts(W, flightHeight), templateMaterial("LaserWallPosts", false));
   SceneObject& beams = SceneObject::createChild(o, "Beams");
-  addRenderer(beams, models::buildLaserWallBeams(W), material("LaserBeams", true));
+  addRenderer(beams, models::buildLaserWallBeams(W), templateMaterial("LaserBeams", true));
   // The beams' volume on the root; the posts' own down to the ground.
   auto& volume = o.addComponent<BoxCollider>();
   volume.setSize({W, models::kLaserWallTop - models::kLaserWallBottom + 0.4f, 0.8f});
