@@ -7,6 +7,7 @@
 #include "flight/ORV_Player.h"
 #include "framework/KesTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "world/MQ_MapDecentralized.h"
@@ -17,13 +18,7 @@ namespace {
 
 class Hasher {
  public:
-  void bytes(const void* p, std::size_t n) {
-    const auto* c = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h_ ^= c[i];
-      h_ *= 1099511628211ull;
-    }
-  }
+  void bytes(const void* p, std::size_t n) { h_ = fnv1a(p, n, h_); }
   void add(float f) {
     if (f == 0) f = 0;  // -0 and 0 are the same state
     bytes(&f, sizeof f);
@@ -37,7 +32,7 @@ class Hasher {
   std::uint64_t value() const { return h_; }
 
  private:
-  std::uint64_t h_ = 1469598103934665603ull;
+  std::uint64_t h_ = kFnv1aStart;
 };
 
 float channelScale(int channel) {

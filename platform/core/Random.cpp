@@ -3,6 +3,9 @@
 #include <cmath>
 #include <random>
 #include <sstream>
+#include <string>
+
+#include "platform/core/Hash.h"
 
 namespace contrail::Random {
 
@@ -18,12 +21,8 @@ void seed(std::uint64_t s) { gen().seed(s); }
 std::uint64_t fingerprint() {
   std::ostringstream out;
   out << gen();
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : out.str()) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  return h;
+  const std::string text = out.str();
+  return fnv1a(text.data(), text.size());
 }
 
 float value() {
