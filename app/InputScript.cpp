@@ -1,9 +1,5 @@
 #include "app/InputScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -14,21 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Hash.h"
+
 namespace contrail::app {
 
 namespace {
 
 constexpr const char* kFormat = "contrail-input-script 1";
 constexpr std::uintmax_t kLargestScript = std::uintmax_t{1} << 30;  // bytes; ten hours is ~4 GB less
-
-std::uint64_t fnv1a(const char* p, std::size_t n) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::size_t i = 0; i < n; ++i) {
-    h ^= static_cast<unsigned char>(p[i]);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 void put(std::string& out, float f) {
   char buf[48];
@@ -213,40 +203,7 @@ void RecordingInput::poll(InputState& state) {
 }
 
 bool RecordingInput::save(const std::string& path, std::string* why) const {
-  const std::string text = formatScript(header_, frames_);
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    if (why) *why = std::strerror(errno);
-    return false;
-  }
-  ::fchmod(fd, 0644);  // a script is no secret: as a plain file would be made
-  const char* p = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (left > 0 && ok) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  int err = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-  if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false, err = errno;
-  if (!ok) {
-    ::unlink(name.data());
-    if (why) *why = std::strerror(err ? err : EIO);
-  }
-  return ok;
+  return writeFileAtomically(path, formatScript(header_, frames_), why);
 }
 
 bool ReplayInput::load(const std::string& path, std::string* why) {

@@ -1,9 +1,5 @@
 #include "platform/anim/MotionClipFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +13,8 @@
 #include <set>
 #include <iterator>
 #include <utility>
+
+#include "platform/core/AtomicFile.h"
 
 namespace contrail {
 namespace {
@@ -221,36 +219,9 @@ bool saveMotionClip(const MotionClip& clip, const std::filesystem::path& file, s
     setError(error, "\"" + file.string() + "\" names no file");
     return false;
   }
-  std::filesystem::path dir = file.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + name + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    setError(error, "cannot write in \"" + dir.string() + "\": " + systemError(errno));
-    return false;
-  }
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);  // as an ordinary new file, not mkstemp's owner-only mode
-
-  int err = 0;
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0 && !err) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno != EINTR) err = errno;
-      continue;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), file.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tmp.c_str());
-    setError(error, "cannot write \"" + file.string() + "\": " + systemError(err));
+  std::string why;
+  if (!writeFileAtomically(file, text, &why)) {
+    setError(error, "cannot write \"" + file.string() + "\": " + why);
     return false;
   }
   return true;
