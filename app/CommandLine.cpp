@@ -75,8 +75,8 @@ Parsed parseCommandLine(int argc, char** argv, const std::vector<std::string>& s
   Options& o = p.options;
   CLI::App cli{"Contrail: an endless 3D flight shooter.", "contrail"};
   cli.footer(
-      "Keys: arrow keys (or A/D, or a gamepad stick) steer, F11 toggles fullscreen, Escape leaves\n"
-      "a run for the main screen and quits from the main screen, closing the window ends the game.\n"
+      "Keys: arrow keys (or A/D, or a gamepad stick) steer, F11 toggles fullscreen, Escape or P\n"
+      "pauses a run, Escape quits from the main screen, closing the window ends the game.\n"
       "Without a display: contrail --headless --seconds 10 runs ten seconds of the game and prints a\n"
       "summary; contrail --screenshot shot.png --at 5 draws the picture of the fifth second.\n"
       "Exit codes: 0 done, 1 a run that failed (a screenshot not written), 2 a bad command line or\n"

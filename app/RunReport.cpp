@@ -87,7 +87,7 @@ void RunWatch::afterFrame(const Engine& engine, float delta) {
     ++runs_;
     survived_ = 0;
   }
-  if (p && p->enabled() && engine.currentSceneToken() == sceneToken_) {
+  if (p && p->enabled()) {
     float flown = delta * channelScale(ORV_Time::Player);
     survived_ += flown;
     total_ += flown;
@@ -99,8 +99,8 @@ void RunWatch::afterFrame(const Engine& engine, float delta) {
 void RunWatch::sample(const Engine& engine) {
   std::map<std::string, int, std::less<>> clones;
   int chunks = 0;
+  static constexpr std::string_view kClone = "(Clone)";
   engine.forEachObject([&](const SceneObject& o) {
-    static constexpr std::string_view kClone = "(Clone)";
     if (o.name.size() > kClone.size() && o.name.compare(o.name.size() - kClone.size(), kClone.size(), kClone) == 0)
       ++clones[o.name];
     if (o.getComponent<MQ_MapDecentralized>()) ++chunks;
@@ -108,7 +108,7 @@ void RunWatch::sample(const Engine& engine) {
   for (const auto& [name, n] : clones)
     if (n > largestPool_) {
       largestPool_ = n;
-      largestPoolName_ = name.substr(0, name.size() - 7);
+      largestPoolName_ = name.substr(0, name.size() - kClone.size());
     }
   if (chunks > mostChunks_) mostChunks_ = chunks;
 }

@@ -88,7 +88,7 @@ void SoakInput::poll(InputState& state) {
   } else if (screen == scenes::kMain && waited_ > patience_ + 2.0f) {
     // Now and then another button (credits, the boards and their BACK), mostly PLAY.
     if (pick(rng_) < 0.2f ? clickAnyButton(state) : clickButton(state, "PlayButton")) waited_ = 0;
-  } else if (inRun && screen == scenes::kGame) {
+  } else if (inRun) {
     if (chance(1.0 / 45.0)) {
       state.keys[static_cast<size_t>(Key::Escape)] = true;
       escapeRelease_ = 2;

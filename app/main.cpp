@@ -240,7 +240,7 @@ int run(int argc, char** argv) {
     headless = true;
     code = runHeadless(engine, o, shot, inputs, watch);
   }
-  if (code != kNoWindow && !inputs.save() && code == 0) code = 1;
+  if (!inputs.save() && code == 0) code = 1;
   if (code == 0 && !shot.path.empty() && !shot.taken && !g_interrupted) {
     std::fprintf(stderr, "contrail: the run ended at %.2f s, before the screenshot at %.2f s\n", engine.time(),
                  shot.at);

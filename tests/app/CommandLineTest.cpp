@@ -73,7 +73,8 @@ TEST(CommandLine, HelpListsTheOptionsAndTheScenesAndSucceeds) {
   Result r = run("--help");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--seed", "--screenshot", "--at",
-                           "--width", "--height", "--fullscreen"})
+                           "--width", "--height", "--fullscreen", "--controls", "--autopilot", "--record-input",
+                           "--replay-input", "--soak", "--verbose"})
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
   for (const char* scene : {"LaunchScene", "KestrovaSplash_1", "MainScene", "LoadingScene", "Gamescene", "FlightDemo"})
     EXPECT_NE(r.out.find(scene), std::string::npos) << scene;
