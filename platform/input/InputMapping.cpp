@@ -100,6 +100,12 @@ SteeringDevice SteeringChoice::update(const InputState& state, const Vec3* senso
   return current_;
 }
 
+void SteeringChoice::apply(InputState& state, const Vec3* sensor) {
+  update(state, sensor);
+  state.acceleration = acceleration(state, sensor);
+  state.tiltFromSensor = current_ == SteeringDevice::Sensor && sensor != nullptr;
+}
+
 Vec3 SteeringChoice::acceleration(const InputState& state, const Vec3* sensor) const {
   InputState only = state;
   switch (current_) {

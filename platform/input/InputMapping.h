@@ -62,6 +62,10 @@ class SteeringChoice {
   /// The acceleration to report for `state`: the sensor's reading, or the stand-in tilt of the
   /// keys or of the stick alone, whichever device steers.
   Vec3 acceleration(const InputState& state, const Vec3* sensor) const;
+  /// One poll's steering written into `state`: update, then its acceleration, and whether that
+  /// is a real sensor's tilt (measured from the calibrated level, with the dead zone). What the
+  /// backends call once a poll.
+  void apply(InputState& state, const Vec3* sensor);
 
  private:
   SteeringDevice current_ = SteeringDevice::None;

@@ -197,9 +197,7 @@ void SdlInput::poll(InputState& state) {
       haveSensor = true;
     }
   }
-  d.steering.update(state, haveSensor ? &sensor : nullptr);
-  state.acceleration = d.steering.acceleration(state, haveSensor ? &sensor : nullptr);
-  state.tiltFromSensor = d.steering.current() == InputMapping::SteeringDevice::Sensor && haveSensor;
+  d.steering.apply(state, haveSensor ? &sensor : nullptr);
 }
 
 }  // namespace contrail

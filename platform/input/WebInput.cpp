@@ -248,10 +248,7 @@ void WebInput::poll(InputState& state) {
   if (d.hasOrientation)
     sensor = InputMapping::accelerationFromSensor(d.sensor, DeviceOrientation::rotationFromAngle(d.screenAngle));
   const Vec3* reading = d.hasOrientation ? &sensor : nullptr;
-  d.steering.update(state, reading);
-  state.acceleration = d.steering.acceleration(state, reading);
-  // Only a real sensor's tilt is measured from the calibrated level, with the dead zone.
-  state.tiltFromSensor = d.steering.current() == InputMapping::SteeringDevice::Sensor && d.hasOrientation;
+  d.steering.apply(state, reading);
 }
 
 }  // namespace contrail
