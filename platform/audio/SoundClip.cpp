@@ -16,7 +16,6 @@ std::shared_ptr<SoundClip> SoundClip::deferred(std::string name, int sampleRate,
   clip->name = std::move(name);
   clip->sampleRate = sampleRate;
   clip->channels = channels;
-  clip->deferred_ = true;
   clip->pending_ = std::make_shared<Pending>();
   clip->pending_->make = std::move(make);
   clip->pending_->seconds = seconds;
@@ -52,6 +51,6 @@ void SoundClip::wait() {
   ready();
 }
 
-bool SoundClip::requested() const { return !deferred_ || !pending_ || pending_->started; }
+bool SoundClip::requested() const { return !pending_ || pending_->started; }
 
 }  // namespace contrail

@@ -44,7 +44,6 @@ struct SoundClip {
     bool started = false;
   };
   std::shared_ptr<Pending> pending_;  // null once the samples are in, or for a clip made at once
-  bool deferred_ = false;
   void start();
 };
 using SoundClipPtr = std::shared_ptr<SoundClip>;

@@ -19,10 +19,6 @@ Vec2 viewSize(Vec2 pixels) {
 
 Vec2 viewSize() { return viewSize({static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())}); }
 
-float pixelsPerUnit() {
-  return static_cast<float>(std::max(1, std::min(Input::screenWidth(), Input::screenHeight()))) / kShortSide;
-}
-
 void add(SceneObject& root) {
   root.layer = kScreenLayer;
   for (Transform* c : root.transform().children()) add(c->sceneObject());

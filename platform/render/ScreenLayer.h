@@ -57,8 +57,6 @@ inline constexpr float kShortSide = 10.0f;
 Vec2 viewSize(Vec2 pixels);
 /// The view's size in screen units for the current screen (Input::screenWidth/Height).
 Vec2 viewSize();
-/// Pixels per screen unit for the current screen.
-float pixelsPerUnit();
 /// Puts `root` and every object under it on kScreenLayer.
 void add(SceneObject& root);
 /// Whether the object is drawn on the screen layer.
