@@ -34,10 +34,7 @@ void MeshBuilder::box(Vec3 center, Vec3 size, ColorRGBA sides, ColorRGBA top) {
   // Each face clockwise as seen from outside (left-handed, normals outward).
   quad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), top);        // +y
   quad(p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), sides);  // -y
-  quad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1), sides);  // -z
-  quad(p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1), sides);      // +z
-  quad(p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1), sides);      // +x
-  quad(p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1), sides);  // -x
+  walls(center, size, sides);                                            // -z, +z, +x, -x
 }
 
 void MeshBuilder::walls(Vec3 center, Vec3 size, ColorRGBA color) {
