@@ -38,15 +38,21 @@ constexpr float kSightingSeconds = 2.0f;  // how long an obstacle seen is rememb
 constexpr float kHitHeight = 1.0f;        // vertical offset within which a shot meets a fighter
 constexpr float kSweepSeconds = 1.5f;     // how far ahead a sweeping wall's motion is carried
 
-// Lanes a step apart out to kNearLanes either side, then twice as far apart.
+// Lanes a step apart out to kNearLanes either side, then twice as far apart: each lane's offset
+// to the side, worked out once.
 constexpr int kNearLanes = 20;
-float laneOffset(int i) {
-  const int k = i - kMiddle, n = std::abs(k);
+const std::array<float, ORV_AutopilotController::kLanes> kLaneOffsets = [] {
+  std::array<float, ORV_AutopilotController::kLanes> offsets{};
   const float step = ORV_AutopilotController::kLaneStep;
-  float off = n <= kNearLanes ? static_cast<float>(n) * step
-                              : static_cast<float>(kNearLanes) * step + static_cast<float>(n - kNearLanes) * 2 * step;
-  return k < 0 ? -off : off;
-}
+  for (int i = 0; i < ORV_AutopilotController::kLanes; ++i) {
+    const int k = i - kMiddle, n = std::abs(k);
+    float off = n <= kNearLanes ? static_cast<float>(n) * step
+                                : static_cast<float>(kNearLanes) * step + static_cast<float>(n - kNearLanes) * 2 * step;
+    offsets[static_cast<size_t>(i)] = k < 0 ? -off : off;
+  }
+  return offsets;
+}();
+float laneOffset(int i) { return kLaneOffsets[static_cast<size_t>(i)]; }
 // The lane nearest `offset` world units to the side.
 int nearestLane(float offset) {
   int best = 0;
@@ -359,8 +365,8 @@ void ORV_AutopilotController::UpdateInput() {
     }
   }
   // Keep to the heading already chosen unless another lane is clearly better.
+  const int kept = hasTarget_ ? nearestLane(targetX_ - p.x) : -1;
   if (hasTarget_) {
-    int kept = nearestLane(targetX_ - p.x);
     // A heading that stays clear is kept the more firmly: turning back and forth between two
     // good ones reaches neither.
     float margin = free[kept] >= 0.9f * horizon ? 8.0f : 3.0f;
@@ -388,7 +394,7 @@ void ORV_AutopilotController::UpdateInput() {
     if (edgeBest >= 0) best = edgeBest;
   }
   float chosen = p.x + laneOffset(best);
-  if (!hasTarget_ || best != nearestLane(targetX_ - p.x)) targetX_ = chosen;
+  if (!hasTarget_ || best != kept) targetX_ = chosen;
   // In line with the fighter to be shot: follow it exactly rather than lane by lane.
   if (target && std::abs(laneOffset(best) - aimSide) <= kLaneStep) targetX_ = p.x + aimSide;
   hasTarget_ = true;
