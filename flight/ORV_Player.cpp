@@ -117,10 +117,16 @@ Routine ORV_Player::IncreaseSmoothFollowDistance() {
   }
 }
 
-Routine ORV_Player::ReturnToPoolOncePassed(KesPoolDecentralized& pooled) {
+Routine ORV_Player::ReturnToPoolOncePassed(KesPoolDecentralized& pooled, float fallsBelow, float blastHeight) {
   while (true) {
     co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    if (HasPassed(pooled.ctransform().position())) {
+    Vec3 p = pooled.ctransform().position();
+    if (HasPassed(p)) {
+      pooled.DeactivateToPool();
+      co_return;
+    }
+    if (p.y < fallsBelow) {
+      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, blastHeight, p.z));
       pooled.DeactivateToPool();
       co_return;
     }

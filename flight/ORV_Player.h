@@ -12,6 +12,8 @@
 // spawners and hazards (Instance's position, playerPositionY), the tally (totals).
 #pragma once
 
+#include <limits>
+
 #include "framework/KesPoolDecentralized.h"
 #include "framework/KesSceneBehaviour.h"
 
@@ -31,9 +33,12 @@ class ORV_Player : public KesSceneBehaviour {
     ORV_Player* player = Instance.get();
     return player && position.z < player->ctransform().position().z;
   }
-  /// Looks every 0.1 to 0.2 s and sends `pooled` back to its pool once the plane has passed it.
+  /// Looks every 0.1 to 0.2 s and sends `pooled` back to its pool once the plane has passed it,
+  /// or once it has fallen below `fallsBelow`, with a "Big Bang" at `blastHeight` where it fell.
   /// A routine of `pooled`'s own, started by it when it is taken from its pool.
-  static Routine ReturnToPoolOncePassed(KesPoolDecentralized& pooled);
+  static Routine ReturnToPoolOncePassed(KesPoolDecentralized& pooled,
+                                        float fallsBelow = -std::numeric_limits<float>::infinity(),
+                                        float blastHeight = 0);
 
   Ref<SmoothFollowVantor> smoothFollow;  // the chase camera; set in the scene
   bool recordVideo = false;              // read by the map generator; cleared in onBegin

@@ -44,21 +44,8 @@ Routine ORV_EnemyAirCraftAI::Steer() {
   }
 }
 
-Routine ORV_EnemyAirCraftAI::Check() {
-  while (true) {
-    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    Vec3 p = ctransform().position();
-    if (ORV_Player::HasPassed(p)) {
-      DeactivateToPool();
-      co_return;
-    }
-    if (p.y < 0) {
-      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, kSecondBlastHeight, p.z));
-      DeactivateToPool();
-      co_return;
-    }
-  }
-}
+// A wreck that reaches the ground blows up a second time there.
+Routine ORV_EnemyAirCraftAI::Check() { return ORV_Player::ReturnToPoolOncePassed(*this, 0, kSecondBlastHeight); }
 
 void ORV_EnemyAirCraftAI::OnBulletHit() {
   if (dead) return;

@@ -59,21 +59,8 @@ Routine ORV_SpikeAttack::Movement() {
   }
 }
 
-Routine ORV_SpikeAttack::Check() {
-  while (true) {
-    co_await WaitSeconds{Random::range(0.1f, 0.2f)};
-    Vec3 p = ctransform().position();
-    if (ORV_Player::HasPassed(p)) {
-      DeactivateToPool();
-      co_return;
-    }
-    if (p.y < kBlastHeight) {
-      KesPoolManager::Instance().SpawnAt(KesPoolConstants::Big_Bang, Vec3(p.x, kBlastHeight, p.z));
-      DeactivateToPool();
-      co_return;
-    }
-  }
-}
+// A spike that comes down to the blast height blows up there.
+Routine ORV_SpikeAttack::Check() { return ORV_Player::ReturnToPoolOncePassed(*this, kBlastHeight, kBlastHeight); }
 
 void ORV_SpikeAttack::OnBulletHit() {
   if (dead) return;
