@@ -27,10 +27,12 @@ void ExplosionBurst::onActivated() {
     d = Random::onUnitSphere();
     d.y = std::abs(d.y) * 0.8f + 0.1f;  // mostly up and out, not into the ground
   }
+  settled_ = false;
   onFrame();
 }
 
 void ExplosionBurst::onFrame() {
+  if (settled_) return;
   float u = std::clamp((Time::time() - startedAt_) / duration, 0.0f, 1.0f);
   float out = 1.0f - (1.0f - u) * (1.0f - u);  // fast at first, then slowing
   for (size_t i = 0; i < shards.size() && i < directions_.size(); ++i) {
@@ -44,6 +46,7 @@ void ExplosionBurst::onFrame() {
     float v = std::clamp(u * 3.0f, 0.0f, 1.0f);
     f->setLocalScale(Vec3((1.0f + 3.0f * v) * (1.0f - v)));
   }
+  settled_ = u >= 1.0f;
 }
 
 void FollowAlongTheGround::onLateFrame() {

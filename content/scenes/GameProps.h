@@ -33,6 +33,7 @@ class ExplosionBurst : public SceneBehaviour {
  private:
   std::vector<Vec3> directions_;
   float startedAt_ = 0;
+  bool settled_ = false;  // the burst is over: every part stands where it ended
 };
 
 /// Turns its object slowly about the world's up axis (engine time): the refill pickup.
