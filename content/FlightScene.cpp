@@ -101,17 +101,23 @@ class FlightDemoHud : public SceneBehaviour {
 
 namespace content {
 
-ORV_FighterPlaneController& makeFighterOverTheWorld(const std::string& name, float speed, Camera*& camera) {
-  SceneObject::create("ORV_Time").addComponent<ORV_Time>();
-
+ORV_FighterPlaneController& makeFighter(const std::string& name, float speed) {
   SceneObject& plane = SceneObject::create(name);
   plane.transform().setPosition({0, kFlightHeight, 0});
   auto& controller = plane.addComponent<ORV_FighterPlaneController>();
   controller.speedOfPlane = speed;
-  SceneObject& body = SceneObject::createChild(plane, "Fighter");
-  auto& r = body.addComponent<MeshRenderer>();
+  SceneObject& model = SceneObject::createChild(plane, "Fighter");
+  auto& r = model.addComponent<MeshRenderer>();
   r.mesh = models::buildPlayerFighter();
   r.setSharedMaterial(std::make_shared<Material>());
+  return controller;
+}
+
+ORV_FighterPlaneController& makeFighterOverTheWorld(const std::string& name, float speed, Camera*& camera) {
+  SceneObject::create("ORV_Time").addComponent<ORV_Time>();
+
+  ORV_FighterPlaneController& controller = makeFighter(name, speed);
+  SceneObject& plane = controller.sceneObject();
 
   SceneObject& camObject = SceneObject::create("Main Camera");
   camObject.tag = "MainCamera";

@@ -21,6 +21,9 @@ inline constexpr const char* kFlightSceneName = "FlightDemo";
 /// Height the fighter flies at, world units.
 inline constexpr float kFlightHeight = 12.0f;
 
+/// The player's fighter named `name` in the current scene, at kFlightHeight over the origin,
+/// flying at `speed` (world units per second): the flight controller and the "Fighter" model.
+ORV_FighterPlaneController& makeFighter(const std::string& name, float speed);
 /// Puts a fighter named `name`, flying at `speed` (world units per second) at kFlightHeight, into
 /// the current scene, with the time channels, the chase camera (returned in `camera`) and the
 /// endless world under it.

@@ -3,8 +3,8 @@
 // game-over screens, and the music.
 #include <memory>
 
+#include "content/FlightScene.h"
 #include "content/Scenes.h"
-#include "content/models/Aircraft.h"
 #include "content/scenes/GameProps.h"
 #include "content/scenes/GameScreens.h"
 #include "content/scenes/HazardProps.h"
@@ -25,14 +25,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "ui/ORV_InGameUI.h"
 
 namespace contrail {
 
 namespace {
 
-constexpr float kFlightHeight = 12.0f;  // world units over the ground
+using content::kFlightHeight;  // world units over the ground
 constexpr float kStartSpeed = 24.0f;    // world units per second
 
 // Which layers meet: the plane's own bullets never touch it, a bullet passes through refill
@@ -63,16 +62,9 @@ void buildGameScene() {
 
   // The plane: flight, run state, guns and input on one object, with a kinematic body and the
   // trigger volume that meets obstacles and pickups.
-  SceneObject& plane = SceneObject::create("Player");
+  SceneObject& plane = content::makeFighter("Player", kStartSpeed).sceneObject();
   plane.tag = "Player";
   plane.layer = layers::kPlayer;
-  plane.transform().setPosition({0, kFlightHeight, 0});
-  auto& controller = plane.addComponent<ORV_FighterPlaneController>();
-  controller.speedOfPlane = kStartSpeed;
-  SceneObject& model = SceneObject::createChild(plane, "Fighter");
-  auto& renderer = model.addComponent<MeshRenderer>();
-  renderer.mesh = models::buildPlayerFighter();
-  renderer.setSharedMaterial(std::make_shared<Material>());
   auto& body = plane.addComponent<PhysicsBody>();
   body.isKinematic = true;
   body.mass = 1;
