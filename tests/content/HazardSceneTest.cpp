@@ -67,6 +67,27 @@ class HazardSceneTest : public GameSceneTest {
   }
   Vec3 ahead(float dz) { return plane().position() + Vec3(0, 0, dz); }
   int idle(const char* pool) { return KesPoolManager::Instance().findPool(pool)->idleCount(); }
+  /// Every copy of `name` made so far, active or idle.
+  int copies(const std::string& name) const {
+    int n = 0;
+    engine.forEachObject([&](const SceneObject& o) { n += o.name == name + "(Clone)"; });
+    return n;
+  }
+  /// With the spawners and the world quiet and the plane flying through everything, a chunk
+  /// with an anti-air base laid `dz` ahead and activated; null, with a failure, when its pool
+  /// gives none.
+  MQ_MapDecentralized* antiAirChunk(float dz) {
+    quietSpawners();
+    plane().sceneObject().getComponent<Collider>()->enabled = false;
+    engine.runSeconds(0.5f, kFrame);
+    quietWorld();
+    MQ_MapDecentralized* chunk = MQ_MapPoolmanager::Instance()->GetMapFromPool(MQ_MapDecentralized::Map7);
+    EXPECT_NE(chunk, nullptr);
+    if (!chunk) return nullptr;
+    chunk->transform().setPosition(ahead(dz));
+    chunk->Activate();
+    return chunk;
+  }
 };
 
 TEST_F(HazardSceneTest, TwoBulletsInOneStepCreditOneKillPerEnemySpikeAndMissile) {
@@ -357,14 +378,8 @@ TEST_F(HazardSceneTest, HazardsShotDownCountInTheTallyAfterACrashIntoALaserWall)
 }
 
 TEST_F(HazardSceneTest, AnAntiAirBaseStopsWithItsRecycledChunkWhileItsMissilesFinishOnTheirOwn) {
-  quietSpawners();
-  plane().sceneObject().getComponent<Collider>()->enabled = false;
-  engine.runSeconds(0.5f, kFrame);
-  quietWorld();
-  MQ_MapDecentralized* chunk = MQ_MapPoolmanager::Instance()->GetMapFromPool(MQ_MapDecentralized::Map7);
+  MQ_MapDecentralized* chunk = antiAirChunk(250);
   ASSERT_NE(chunk, nullptr);
-  chunk->transform().setPosition(ahead(250));
-  chunk->Activate();
   auto* base = chunk->sceneObject().getComponentInChildren<ORV_AntiAirBase>();
   ASSERT_NE(base, nullptr);
   ASSERT_EQ(base->missilePts.size(), 4u);
@@ -372,27 +387,18 @@ TEST_F(HazardSceneTest, AnAntiAirBaseStopsWithItsRecycledChunkWhileItsMissilesFi
   engine.runSeconds(2.5f, kFrame);
   const int inFlight = activeCopies("AntiAirAlienMissile");
   EXPECT_GE(inFlight, 2);
-  int made = 0;
-  engine.forEachObject([&](const SceneObject& o) { made += o.name == "AntiAirAlienMissile(Clone)"; });
+  const int made = copies("AntiAirAlienMissile");
 
   chunk->Deactivate();  // as when the chunk falls behind and goes back to its pool
   EXPECT_EQ(base->routineCount(), 0);
   EXPECT_EQ(activeCopies("AntiAirAlienMissile"), inFlight) << "those in flight fly on";
   ASSERT_TRUE(runUntil([&] { return activeCopies("AntiAirAlienMissile") == 0; }, 10));
-  int after = 0;
-  engine.forEachObject([&](const SceneObject& o) { after += o.name == "AntiAirAlienMissile(Clone)"; });
-  EXPECT_EQ(after, made) << "no launch after the chunk went";
+  EXPECT_EQ(copies("AntiAirAlienMissile"), made) << "no launch after the chunk went";
   EXPECT_EQ(idle("AntiAirAlienMissile"), made);
 }
 
 TEST_F(HazardSceneTest, ABaseHoldsItsFireWhileThePlaneIsCloserThanTheReactionDistance) {
-  quietSpawners();
-  plane().sceneObject().getComponent<Collider>()->enabled = false;
-  engine.runSeconds(0.5f, kFrame);
-  quietWorld();
-  MQ_MapDecentralized* chunk = MQ_MapPoolmanager::Instance()->GetMapFromPool(MQ_MapDecentralized::Map7);
-  chunk->transform().setPosition(ahead(50));
-  chunk->Activate();
+  ASSERT_NE(antiAirChunk(50), nullptr);
   engine.runSeconds(3, kFrame);
   EXPECT_EQ(activeCopies("AntiAirAlienMissile"), 0);
 }

@@ -1,15 +1,14 @@
 // The sound switch over a real settings file in a folder of its own (XDG_CONFIG_HOME), as the
 // game finds it; a restart is a new read of that file with the switch's statics forgotten.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "ConfigFolder.h"
 #include "EngineTest.h"
+#include "app/RunContrail.h"
 #include "content/Assets.h"
 #include "content/scenes/ScreenKit.h"
 #include "framework/InputX.h"
@@ -28,47 +27,25 @@ constexpr float kFrame = 1.0f / 60;
 
 class ORV_SoundOnOffTest : public EngineTest {
  protected:
-  fs::path folder;
-  std::optional<std::string> previousConfigHome;
+  ConfigFolder config;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(::testing::TempDir()) / ("contrail-sound-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    if (const char* v = std::getenv("XDG_CONFIG_HOME")) previousConfigHome = v;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     registerAssets();
     InputX::isEnabled = true;
     restart();
   }
-  void TearDown() override {
-    if (previousConfigHome)
-      setenv("XDG_CONFIG_HOME", previousConfigHome->c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
-    SettingsStore::useFile(SettingsStore::defaultFile());
-    ORV_SoundOnOff::ResetForNewProcess();
-    Audio::setListenerVolume(1);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { Audio::setListenerVolume(1); }
 
-  fs::path settingsFile() const { return folder / "contrail" / "settings.txt"; }
   /// What a process started now would read.
   std::optional<int> stored() const {
-    SettingsStore fresh(settingsFile());
+    SettingsStore fresh = config.fresh();
     if (!fresh.hasKey("SoundOff")) return std::nullopt;
     return fresh.getInt("SoundOff");
   }
-  void writeFile(const std::string& text) {
-    fs::create_directories(settingsFile().parent_path());
-    std::ofstream(settingsFile(), std::ios::binary) << text;
-  }
-  /// A new process: the switch's statics forgotten, the settings read again from the folder,
-  /// the engine's default volume, a new scene.
+  /// A new process: the stored data forgotten and read again from the folder, the engine's
+  /// default volume, a new scene.
   void restart() {
-    ORV_SoundOnOff::ResetForNewProcess();
-    SettingsStore::useFile(SettingsStore::defaultFile());
+    config.restart();
     Audio::setListenerVolume(1);
     static int scene = 0;
     std::string name = "Screen" + std::to_string(scene++);
@@ -94,7 +71,7 @@ class ORV_SoundOnOffTest : public EngineTest {
 };
 
 TEST_F(ORV_SoundOnOffTest, FirstLaunchEverIsOnAndStoresIt) {
-  ASSERT_FALSE(fs::exists(settingsFile()));
+  ASSERT_FALSE(fs::exists(config.file()));
   KesButton& b = makeSwitch();
   EXPECT_TRUE(ORV_SoundOnOff::isSoundOn);
   EXPECT_EQ(Audio::listenerVolume(), 1.0f);
@@ -135,7 +112,7 @@ TEST_F(ORV_SoundOnOffTest, AnyStoredValueButZeroReadsAsOffAndIsRewrittenAsOne) {
                {"Other=3\n", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    writeFile(c.file);
+    config.write(c.file);
     restart();
     KesButton& b = makeSwitch();
     EXPECT_EQ(ORV_SoundOnOff::isSoundOn, c.on);
@@ -143,11 +120,11 @@ TEST_F(ORV_SoundOnOffTest, AnyStoredValueButZeroReadsAsOffAndIsRewrittenAsOne) {
     EXPECT_EQ(picture(b), c.on ? onPicture() : offPicture());
     EXPECT_EQ(stored(), c.on ? 0 : 1);
   }
-  EXPECT_EQ(SettingsStore(settingsFile()).getInt("Other"), 3);  // other keys are kept
+  EXPECT_EQ(config.fresh().getInt("Other"), 3);  // other keys are kept
 }
 
 TEST_F(ORV_SoundOnOffTest, ADamagedFileReadsAsSoundOnWithOneWarning) {
-  writeFile(std::string("\x7f\x45\x4c\x46\x02\x01\x00\x00 garbage\n=\n", 19));
+  config.write(std::string("\x7f\x45\x4c\x46\x02\x01\x00\x00 garbage\n=\n", 19));
   restart();
   log.clear();  // the lines of the read made by restart() are counted by the fresh read below
   SettingsStore::useFile(SettingsStore::defaultFile());
@@ -189,13 +166,12 @@ TEST_F(ORV_SoundOnOffTest, AClickDuringAClosedGateChangesNothing) {
 TEST_F(ORV_SoundOnOffTest, TheGameRestartedKeepsTheChoice) {
   click(makeSwitch());
   ASSERT_EQ(stored(), 1);
-  std::string cmd = "XDG_CONFIG_HOME=\"" + folder.string() + "\" ALSOFT_DRIVERS=null \"" CONTRAIL_EXECUTABLE
-                    "\" --headless --scene MainScene --seconds 0.5 >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string env = "XDG_CONFIG_HOME=\"" + config.folder().string() + "\"";
+  ASSERT_EQ(runContrail("--headless --scene MainScene --seconds 0.5", env).exitCode, 0);
   EXPECT_EQ(stored(), 1);
 
-  fs::remove(settingsFile());
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  fs::remove(config.file());
+  ASSERT_EQ(runContrail("--headless --scene MainScene --seconds 0.5", env).exitCode, 0);
   EXPECT_EQ(stored(), 0);  // a first launch ever stores sound on
 }
 

@@ -156,12 +156,7 @@ TEST_F(MapGeneratorTest, ThemesChangeOverTimeInTheirOrder) {
     }
   }
   // Runs of one theme each second: Map1 (with the first chain), Map2, Map3, Map1 again.
-  std::vector<std::pair<int, int>> runs;
-  for (int t : themes)
-    if (!runs.empty() && runs.back().first == t)
-      ++runs.back().second;
-    else
-      runs.push_back({t, 1});
+  const std::vector<std::pair<int, int>> runs = themeRuns(themes);
   ASSERT_EQ(runs.size(), 4u);
   for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].first, static_cast<int>(i % 3));
   for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i].second, 5, 1) << "one second of chunks";

@@ -239,13 +239,7 @@ TEST_F(WorldContentTest, ThemesComeInStretchesOfOnePlace) {
         themes.push_back(newest->currentMapTheme);
       }
     }
-    // Runs of one theme: (theme, length).
-    std::vector<std::pair<int, int>> runs;
-    for (int t : themes)
-      if (!runs.empty() && runs.back().first == t)
-        ++runs.back().second;
-      else
-        runs.push_back({t, 1});
+    const std::vector<std::pair<int, int>> runs = themeRuns(themes);
     int longest = 0;
     for (auto [t, n] : runs) longest = std::max(longest, n);
     if (c.stretches) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTest.h"
@@ -13,6 +14,17 @@
 #include "world/MQ_MapPoolmanager.h"
 
 namespace contrail::testing {
+
+/// The runs of one theme in a sequence of chunk themes, in order: (theme, chunks in the run).
+inline std::vector<std::pair<int, int>> themeRuns(const std::vector<int>& themes) {
+  std::vector<std::pair<int, int>> runs;
+  for (int t : themes)
+    if (!runs.empty() && runs.back().first == t)
+      ++runs.back().second;
+    else
+      runs.push_back({t, 1});
+  return runs;
+}
 
 class WorldTest : public EngineTest {
  protected:
