@@ -74,17 +74,10 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
     h.destroy();
     return true;
   }
-  SceneBehaviour& owner = *s->runningOwner();
-  if (!owner.sceneObject().activeInHierarchy()) {
-    Log::warning("Routine not started: the object \"" + owner.sceneObject().name +
-                 "\" is inactive. Activate it before starting routines on it.");
-    h.destroy();
-    return false;
-  }
   std::uint32_t parent = s->running_;
-  started = s->launch(owner, h);
+  started = s->launch(*s->runningOwner(), h);
   if (s->states_[parent].stopRequested) return true;  // the child stopped its parent
-  if (!s->alive(started)) return false;               // ended at once: go straight on
+  if (!s->alive(started)) return false;               // refused, or ended at once: go straight on
   s->linkWaiter(parent, started.index, true);
   return true;
 }
@@ -133,16 +126,16 @@ int Scheduler::ownedBy(const SceneBehaviour& owner) const {
 RoutineHandle Scheduler::start(SceneBehaviour& owner, Routine r) {
   auto h = r.release();
   if (!h) return {};
+  return launch(owner, h);
+}
+
+RoutineHandle Scheduler::launch(SceneBehaviour& owner, std::coroutine_handle<Routine::promise_type> h) {
   if (!owner.sceneObject().activeInHierarchy()) {
     Log::warning("Routine not started: the object \"" + owner.sceneObject().name +
                  "\" is inactive. Activate it before starting routines on it.");
     h.destroy();
     return {};
   }
-  return launch(owner, h);
-}
-
-RoutineHandle Scheduler::launch(SceneBehaviour& owner, std::coroutine_handle<Routine::promise_type> h) {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -151,10 +144,8 @@ RoutineHandle Scheduler::launch(SceneBehaviour& owner, std::coroutine_handle<Rou
     index = static_cast<std::uint32_t>(states_.size());
     states_.push_back({});
   }
-  State& s = states_[index];
-  std::uint32_t generation = s.generation;
-  s = State{};
-  s.generation = generation;
+  State& s = states_[index];  // a fresh slot, or one release() has cleared
+  const std::uint32_t generation = s.generation;
   s.h = h;
   s.owner = &owner;
   s.used = true;
@@ -225,19 +216,23 @@ void Scheduler::release(std::uint32_t index) {
   h.destroy();
 }
 
-void Scheduler::finished(std::uint32_t index) {
-  // A routine that ran to its end: the routines that awaited it go on now, in this call.
-  unlinkFromOwner(index);
-  const std::size_t base = resumeWork_.size();
+void Scheduler::takeWaiters(std::uint32_t index, std::vector<Waiting>& into) {
   for (std::uint32_t w = states_[index].firstWaiter; w != kNone;) {
     std::uint32_t next = states_[w].nextWaiter;
     states_[w].awaiting = kNone;
     states_[w].awaitsChild = false;
     states_[w].nextWaiter = kNone;
-    resumeWork_.push_back(entryFor(w));
+    if (!states_[w].stopRequested) into.push_back(entryFor(w));
     w = next;
   }
   states_[index].firstWaiter = kNone;
+}
+
+void Scheduler::finished(std::uint32_t index) {
+  // A routine that ran to its end: the routines that awaited it go on now, in this call.
+  unlinkFromOwner(index);
+  const std::size_t base = resumeWork_.size();
+  takeWaiters(index, resumeWork_);
   release(index);
   // A waiter resumed here may stop or end the ones after it: each is checked as it comes.
   for (std::size_t i = base; i < resumeWork_.size(); ++i) {
@@ -265,15 +260,7 @@ void Scheduler::stopSet(std::size_t base) {
     std::uint32_t index = stopWork_[i];
     unlinkFromOwner(index);
     unlinkWaiter(index);
-    for (std::uint32_t w = states_[index].firstWaiter; w != kNone;) {
-      std::uint32_t next = states_[w].nextWaiter;
-      states_[w].awaiting = kNone;
-      states_[w].awaitsChild = false;
-      states_[w].nextWaiter = kNone;
-      if (!states_[w].stopRequested) frame_.push_back(entryFor(w));
-      w = next;
-    }
-    states_[index].firstWaiter = kNone;
+    takeWaiters(index, frame_);
   }
   for (std::size_t i = base; i < end; ++i) {
     std::uint32_t index = stopWork_[i];

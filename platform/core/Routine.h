@@ -211,10 +211,14 @@ class Scheduler {
     double until;
   };
 
+  /// Starts `h` on `owner` and runs it to its first suspension; refuses it (destroys it, warns,
+  /// returns an empty handle) when the owner's object is inactive.
   RoutineHandle launch(SceneBehaviour& owner, std::coroutine_handle<Routine::promise_type> h);
   void resume(std::uint32_t index);
   void finished(std::uint32_t index);
   void release(std::uint32_t index);
+  /// Empties the waiter list of `index`: each waiter not stopped itself goes into `into`.
+  void takeWaiters(std::uint32_t index, std::vector<Waiting>& into);
   void stopSet(std::size_t base);
   void collectStop(std::uint32_t index);
   void linkWaiter(std::uint32_t waiter, std::uint32_t target, bool child);
