@@ -197,21 +197,13 @@ Vec2 Font::measure(std::string_view text) const {
   return {w, static_cast<float>(lineCount(text))};
 }
 
-void Font::blockRect(std::string_view text, TextLabel::Anchor anchor, Vec2& min, Vec2& max) const {
-  Vec2 size = measure(text);
-  using A = TextLabel::Anchor;
-  float left = (anchor == A::UpperLeft || anchor == A::MiddleLeft || anchor == A::LowerLeft)         ? 0.0f
-               : (anchor == A::UpperCenter || anchor == A::MiddleCenter || anchor == A::LowerCenter) ? -size.x * 0.5f
-                                                                                                     : -size.x;
-  float top = (anchor == A::UpperLeft || anchor == A::UpperCenter || anchor == A::UpperRight)    ? 0.0f
-              : (anchor == A::MiddleLeft || anchor == A::MiddleCenter || anchor == A::MiddleRight) ? size.y * 0.5f
-                                                                                                   : size.y;
-  min = {left, top - size.y};
-  max = {left + size.x, top};
-}
-
-void Font::layout(std::string_view text, TextLabel::Anchor anchor, std::vector<GlyphQuad>& out) const {
-  if (!loaded() || text.empty()) return;
+namespace {
+// Where an anchor holds a block of text: its column (0 left, 1 centre, 2 right) and its row
+// (0 upper, 1 middle, 2 lower).
+struct AnchorPlace {
+  int column, row;
+};
+AnchorPlace placeOf(TextLabel::Anchor anchor) {
   using A = TextLabel::Anchor;
   int column = (anchor == A::UpperLeft || anchor == A::MiddleLeft || anchor == A::LowerLeft)         ? 0
                : (anchor == A::UpperCenter || anchor == A::MiddleCenter || anchor == A::LowerCenter) ? 1
@@ -219,6 +211,23 @@ void Font::layout(std::string_view text, TextLabel::Anchor anchor, std::vector<G
   int row = (anchor == A::UpperLeft || anchor == A::UpperCenter || anchor == A::UpperRight)    ? 0
             : (anchor == A::MiddleLeft || anchor == A::MiddleCenter || anchor == A::MiddleRight) ? 1
                                                                                                  : 2;
+  return {column, row};
+}
+}  // namespace
+
+void Font::blockRect(std::string_view text, TextLabel::Anchor anchor, Vec2& min, Vec2& max) const {
+  Vec2 size = measure(text);
+  const AnchorPlace at = placeOf(anchor);
+  float left = at.column == 0 ? 0.0f : at.column == 1 ? -size.x * 0.5f : -size.x;
+  float top = at.row == 0 ? 0.0f : at.row == 1 ? size.y * 0.5f : size.y;
+  min = {left, top - size.y};
+  max = {left + size.x, top};
+}
+
+void Font::layout(std::string_view text, TextLabel::Anchor anchor, std::vector<GlyphQuad>& out) const {
+  if (!loaded() || text.empty()) return;
+  const AnchorPlace place = placeOf(anchor);
+  const int column = place.column, row = place.row;
   float blockHeight = static_cast<float>(lineCount(text));
   float top = row == 0 ? 0.0f : row == 1 ? blockHeight * 0.5f : blockHeight;
   float inv = 1.0f / lineHeight_;
