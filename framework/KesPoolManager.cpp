@@ -14,13 +14,7 @@ KesPoolManager::KesPool::KesPool(std::string_view id, SceneObject& o) : _id(id) 
 }
 
 KesPoolDecentralized* KesPoolManager::KesPool::Get() {
-  while (count_ > 0) {
-    KesPoolDecentralized* o = pool[head_].get();
-    pool[head_].reset();
-    head_ = (head_ + 1) % pool.size();
-    --count_;
-    if (o) return o;  // an idle object destroyed by a scene change of its own is skipped
-  }
+  if (KesPoolDecentralized* o = pool.popOldest()) return o;  // one destroyed while idle is skipped
   KesPoolDecentralized* source = baseTemplate.get();
   if (!source) return nullptr;
   SceneObject* copy = nullptr;
@@ -43,23 +37,12 @@ KesPoolDecentralized* KesPoolManager::KesPool::Get() {
 }
 
 void KesPoolManager::KesPool::Put(KesPoolDecentralized& o) {
-  for (std::size_t i = 0; i < count_; ++i)
-    if (pool[(head_ + i) % pool.size()].get() == &o) {
-      Log::warning("KesPool: \"" + o.sceneObject().name + "\" is already idle in pool \"" + _id +
-                   "\"; return each object once, when its life ends.");
-      return;
-    }
-  if (count_ == pool.size()) {
-    // Full: unroll the ring into a larger one, oldest first.
-    std::vector<Ref<KesPoolDecentralized>> grown;
-    grown.reserve(pool.empty() ? 8 : pool.size() * 2);
-    for (std::size_t i = 0; i < count_; ++i) grown.push_back(pool[(head_ + i) % pool.size()]);
-    grown.resize(grown.capacity());
-    pool.swap(grown);
-    head_ = 0;
+  if (pool.contains(&o)) {
+    Log::warning("KesPool: \"" + o.sceneObject().name + "\" is already idle in pool \"" + _id +
+                 "\"; return each object once, when its life ends.");
+    return;
   }
-  pool[(head_ + count_) % pool.size()] = &o;
-  ++count_;
+  pool.push(o);
 }
 
 void KesPoolManager::RegisterPool(std::string_view ID, SceneObject& template_, int /*preCacheValue*/) {

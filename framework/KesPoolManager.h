@@ -16,6 +16,7 @@
 
 #include "framework/KesPoolDecentralized.h"
 #include "framework/KesSingleton.h"
+#include "platform/core/RefRing.h"
 
 namespace contrail {
 
@@ -39,12 +40,10 @@ class KesPoolManager : public KesSingleton<KesPoolManager> {
 
     const std::string& id() const { return _id; }
     /// Idle objects in the queue.
-    int idleCount() const { return static_cast<int>(count_); }
+    int idleCount() const { return static_cast<int>(pool.size()); }
 
    private:
-    // A first-in-first-out ring that only grows: steady takes and returns allocate nothing.
-    std::vector<Ref<KesPoolDecentralized>> pool;
-    std::size_t head_ = 0, count_ = 0;
+    RefRing<KesPoolDecentralized> pool;
     std::string _id;
   };
 

@@ -5,10 +5,8 @@
 // template with "_1", "_2"... appended; the numbers never repeat, even after copies are reused.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "platform/core/Ref.h"
+#include "platform/core/RefRing.h"
 #include "world/MQ_MapDecentralized.h"
 
 namespace contrail {
@@ -25,17 +23,12 @@ class MQ_Queue {
   void PutInPool(MQ_MapDecentralized& o);
 
   /// Idle chunks waiting in the queue.
-  int idleCount() const { return static_cast<int>(count_); }
+  int idleCount() const { return static_cast<int>(queue.size()); }
 
  private:
-  // A first-in-first-out ring that only grows: steady takes and returns allocate nothing (a
-  // deque allocates a block every few dozen returns and frees one as many takes later).
-  std::vector<Ref<MQ_MapDecentralized>> queue;
-  std::size_t head_ = 0, count_ = 0;
+  RefRing<MQ_MapDecentralized> queue;
   Ref<MQ_MapDecentralized> baseSource;
   int Counter = 1;
-
-  void grow(std::size_t atLeast);
 };
 
 }  // namespace contrail
