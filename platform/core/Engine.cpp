@@ -249,7 +249,7 @@ void Engine::destroyTree(SceneObject& o) {
   }
   o.transform().setParent(nullptr, false);
   while (o.transform().childCount() > 0) destroyTree(o.transform().child(o.transform().childCount() - 1)->sceneObject());
-  deadEntries_ += 1 + static_cast<int>(o.components().size());
+  ++deadEntries_;  // its handle in objects_; its behaviours counted their hook slots
   delete &o;
 }
 
@@ -268,7 +268,6 @@ void Engine::flushDestroys() {
     if (it != list.end()) {
       std::unique_ptr<Component> doomed = std::move(*it);
       list.erase(it);
-      ++deadEntries_;
     }
   }
   pendingDestroyComponents_.clear();

@@ -200,7 +200,7 @@ class Engine {
   std::vector<Handle> pendingDestroyObjects_, pendingDestroyComponents_;
   std::vector<Handle> deferredActivations_;
   int batchDepth_ = 0;
-  int deadEntries_ = 0;
+  int deadEntries_ = 0;  // dead handles in objects_ and null hook slots, swept by compactLists
 
   std::vector<SceneDef> scenes_;
   int currentScene_ = -1;
