@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Screenshot.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
 #include "platform/anim/MotionClipFile.h"
@@ -24,9 +25,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
-#include "platform/render/OffscreenSurface.h"
-#include "platform/render/Png.h"
-#include "platform/render/Renderer.h"
 #include "tools/KesIKEffecterRecorder.h"
 #include "tools/PhysicsClock.h"
 #include "tools/Transform2Animation.h"
@@ -228,26 +226,13 @@ int playClip(const PlayOptions& o) {
   if (!clip) return fail(kFileFailed, why);
 
   Session s(o.width, o.height);
-  std::unique_ptr<OffscreenSurface> surface;
-  RenderSystem render;
+  std::unique_ptr<OffscreenFrames> frames;
   if (!o.screenshot.empty()) {
     std::string whyNot;
-    surface = OffscreenSurface::create(o.width, o.height, &whyNot);
-    if (!surface || !render.attach(*surface))
+    frames = std::make_unique<OffscreenFrames>(s.engine, o.width, o.height, &whyNot);
+    if (!frames->ok())
       return fail(kFileFailed, "cannot draw a screenshot: " + (whyNot.empty() ? std::string("the renderer did not start") : whyNot));
-    render.drawing = false;
-    s.engine.addModule(render);
   }
-  struct Detach {
-    RenderSystem& render;
-    Engine& engine;
-    bool attached;
-    ~Detach() {
-      if (!attached) return;
-      render.detach();
-      engine.removeModule(render);
-    }
-  } detach{render, s.engine, surface != nullptr};
 
   if (int e = s.open(o.common)) return e;
   auto& player = s.object->addComponent<MotionClipPlayer>();
@@ -261,24 +246,20 @@ int playClip(const PlayOptions& o) {
   float started = s.engine.time();
   float seconds = std::max(o.seconds ? *o.seconds : clip->length(), kFrameDelta);
   if (!o.screenshot.empty()) seconds = std::max(seconds, o.at - started + kFrameDelta);
-  bool taken = false;
+  Screenshot shot{o.screenshot, o.at};
   std::string shotError;
   double until = s.engine.timePrecise() + seconds - 1e-6;
   while (s.engine.timePrecise() < until && !s.engine.quitRequested()) {
-    bool shoot = surface && !taken && s.engine.time() + kFrameDelta >= o.at - 1e-6f;
-    render.drawing = shoot;
+    bool shoot = shot.due(s.engine, kFrameDelta);
+    if (frames) frames->draw(shoot);
     s.engine.frame(kFrameDelta);
-    if (shoot) {
-      taken = true;
-      std::vector<std::uint8_t> rgba;
-      if (!surface->readPixels(rgba) || !writePng(o.screenshot, surface->width(), surface->height(), rgba))
-        shotError = "cannot write the screenshot \"" + o.screenshot + "\"";
-    }
+    if (shoot && !shot.take(frames->surface(), &shotError))
+      shotError = "cannot write the screenshot \"" + o.screenshot + "\": " + shotError;
   }
-  if (!shotError.empty()) return fail(kFileFailed, shotError);
+  if (shot.failed) return fail(kFileFailed, shotError);
   std::printf("contrail tool: played \"%s\" (%d of %zu curves) on \"%s\" in %s for %.2f s%s%s\n", o.clip.c_str(), bound,
               clip->curves.size(), o.common.object.c_str(), o.common.scene.c_str(), s.engine.time() - started,
-              taken ? ", screenshot " : "", taken ? o.screenshot.c_str() : "");
+              shot.taken ? ", screenshot " : "", shot.taken ? o.screenshot.c_str() : "");
   return 0;
 }
 

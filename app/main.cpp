@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/RunInputs.h"
 #include "app/RunReport.h"
+#include "app/Screenshot.h"
 #include "app/ToolCommands.h"
 #include "content/FlightScene.h"
 #include "content/Scenes.h"
@@ -24,8 +25,6 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
-#include "platform/render/OffscreenSurface.h"
-#include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -49,22 +48,12 @@ void catchSignals() {
 constexpr float kHeadlessDelta = 1.0f / 60.0f;  // seconds
 constexpr float kShortestFrame = 1.0f / 120.0f;  // seconds, when the display does not pace frames
 
-// Takes the screenshot once the run reaches its time.
-struct Screenshot {
-  std::string path;
-  double at = 0;
-  bool taken = false, failed = false;
-  bool due(const Engine& e, float dt) const { return !path.empty() && !taken && e.timePrecise() + dt >= at - 1e-6; }
-  void take(RenderSurface& surface) {
-    taken = true;
-    std::vector<std::uint8_t> rgba;
-    std::string why = "the picture cannot be read back";
-    if (!surface.readPixels(rgba) || !writePng(path, surface.width(), surface.height(), rgba, &why)) {
-      std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\": %s\n", path.c_str(), why.c_str());
-      failed = true;
-    }
-  }
-};
+// Takes the screenshot that is due and says so when it cannot be written.
+void takeScreenshot(Screenshot& shot, RenderSurface& surface) {
+  std::string why;
+  if (!shot.take(surface, &why))
+    std::fprintf(stderr, "contrail: cannot write the screenshot \"%s\": %s\n", shot.path.c_str(), why.c_str());
+}
 
 // Headless runs count whole frames, so that a long run lasts exactly what was asked; window
 // runs add up their deltas in double precision.
@@ -97,18 +86,16 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot, RunInputs& i
   input.next.screenHeight = o.height;
   engine.module<InputSystem>().setBackend(inputs.attach(&input));
 
-  std::unique_ptr<OffscreenSurface> surface;
-  RenderSystem render;
+  std::unique_ptr<OffscreenFrames> frames;
   if (!shot.path.empty()) {
     std::string why;
-    surface = OffscreenSurface::create(o.width, o.height, &why);
-    if (!surface || !render.attach(*surface)) {
+    frames = std::make_unique<OffscreenFrames>(engine, o.width, o.height, &why);
+    if (!frames->ok()) {
       std::fprintf(stderr, "contrail: cannot draw a screenshot without a display: %s\n",
                    why.empty() ? "the renderer did not start" : why.c_str());
+      engine.module<InputSystem>().setBackend(nullptr);
       return 1;
     }
-    render.drawing = false;
-    engine.addModule(render);
   }
   // Without a limit the run ends after its screenshot, or when interrupted.
   bool endless = !o.frames && !o.seconds;
@@ -116,15 +103,12 @@ int runHeadless(Engine& engine, const Options& o, Screenshot& shot, RunInputs& i
          !inputs.finished()) {
     float dt = inputs.delta(kHeadlessDelta);
     bool shoot = shot.due(engine, dt);
-    render.drawing = shoot;
+    if (frames) frames->draw(shoot);
     engine.frame(dt);
     watch.afterFrame(engine, dt);
-    if (shoot) shot.take(*surface);
+    if (shoot) takeScreenshot(shot, frames->surface());
   }
-  if (surface) {
-    render.detach();
-    engine.removeModule(render);
-  }
+  frames.reset();
   engine.module<InputSystem>().setBackend(nullptr);
   return shot.failed ? 1 : 0;
 }
@@ -171,7 +155,7 @@ int runWindow(Engine& engine, const Options& o, Screenshot& shot, RunInputs& inp
     bool shoot = shot.due(engine, dt);
     engine.frame(dt);
     watch.afterFrame(engine, dt);
-    if (shoot) shot.take(*window);
+    if (shoot) takeScreenshot(shot, *window);
     window->present();
     if (!window->vsync()) std::this_thread::sleep_until(now + std::chrono::duration<float>(kShortestFrame));
   }
